@@ -1,0 +1,1 @@
+#include "piano_hit_test.h"
