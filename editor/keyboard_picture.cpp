@@ -59,3 +59,10 @@ std::int32_t KeyboardPixel(std::int32_t x, std::int32_t y)
         return kKeyboardBlack;
     return kKeyboardWhite;
 }
+
+std::int32_t ReadKeyboardPixel(std::int32_t x, std::int32_t y)
+{
+    if (x < 0 || x >= kKeyboardWidth || y < 0 || y >= kKeyboardHeight)
+        return -1;
+    return KeyboardPixel(x, y);
+}

@@ -21,3 +21,6 @@ constexpr std::int32_t kKeyboardMagenta = 0xFF00FF;
 // the picture's layers: white ground, black top and bottom border, black key separators, grey
 // black keys, magenta octave lines, each painted over the ones before.
 std::int32_t KeyboardPixel(std::int32_t x, std::int32_t y);
+
+// KeyboardPixel inside the picture and -1 outside it, as a pixel reader of the hit test reads.
+std::int32_t ReadKeyboardPixel(std::int32_t x, std::int32_t y);
