@@ -1,0 +1,61 @@
+#include "byte_sink.h"
+
+#include <cassert>
+#include <cerrno>
+#include <system_error>
+
+bool ByteSink::write(std::span<const std::uint8_t> bytes)
+{
+    if (failed() || m_committed)
+        return false;
+    if (doWrite(bytes))
+        return true;
+    assert(failed());
+    doDiscard();
+    return false;
+}
+
+bool ByteSink::commit()
+{
+    if (failed() || m_committed)
+        return false;
+    if (doCommit()) {
+        m_committed = true;
+        return true;
+    }
+    assert(failed());
+    doDiscard();
+    return false;
+}
+
+void ByteSink::discard()
+{
+    if (!m_committed)
+        doDiscard();
+}
+
+void ByteSink::fail(std::string_view action, std::string_view name, int code)
+{
+    if (failed())
+        return;
+    m_error.code = code != 0 ? code : EIO;
+    m_error.message = "Cannot " + std::string(action) + " \"" + std::string(name)
+        + "\": " + std::generic_category().message(m_error.code);
+}
+
+MemorySink::MemorySink(std::vector<std::uint8_t>& out, std::size_t capacity)
+    : m_out(out)
+    , m_capacity(capacity)
+{
+    m_out.clear();
+}
+
+bool MemorySink::doWrite(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() > m_capacity - m_out.size()) {
+        fail("write", "memory", ENOSPC);
+        return false;
+    }
+    m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+    return true;
+}
