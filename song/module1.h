@@ -44,7 +44,10 @@ public:
     // Start values: one empty step, cursor on track 1 of step 0, beat spacing 4.
     void reset();
 
-    std::int32_t cursorStep(std::int32_t firstVisibleStep) const { return firstVisibleStep + CursorCol; }
+    std::int32_t cursorStep(std::int32_t firstVisibleStep) const
+    {
+        return firstVisibleStep + CursorCol;
+    }
 
     // Grows the song so that the cursor step is its last step, when the cursor
     // stands at or past the end; new steps are empty. Does not redraw.

@@ -1,0 +1,12 @@
+#include "editor/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    Form1 window;
+    window.move(0, 0);
+    window.show();
+    return app.exec();
+}

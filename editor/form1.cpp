@@ -1,0 +1,354 @@
+#include "form1.h"
+
+#include "song/field_rules.h"
+#include "song/numeric_value.h"
+#include "windows/fonts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+constexpr const char* kCaption = "Tarnvel Ombrix Tracker v1.87";
+constexpr const char* kInitialRuler
+    = " 0   1   2   3   4   5   6   7   8   9   10  11  12  13  14  15";
+
+// Track colours of tracks 1..6, for the caption pair of each track.
+constexpr std::array<QRgb, 6> kTrackColours = {
+    qRgb(0, 0, 128),
+    qRgb(0, 128, 0),
+    qRgb(0, 128, 128),
+    qRgb(128, 0, 0),
+    qRgb(128, 0, 128),
+    qRgb(128, 128, 0),
+};
+constexpr QRgb kEffectsCaptionColour = qRgb(192, 64, 0);
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
+    const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void setTextColour(QWidget* widget, QRgb colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour));
+    palette.setColor(QPalette::Text, QColor(colour));
+    widget->setPalette(palette);
+}
+
+QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& rect, const QString& text)
+{
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    field->setGeometry(rect);
+    field->setFont(MakeFont("Courier New", 8.25, true));
+    field->setTextMargins(0, 0, 0, 0);
+    // Magenta text on the button-face colour.
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, QColor(192, 0, 192));
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    field->setPalette(palette);
+    return field;
+}
+
+} // namespace
+
+void SetTextIfDiffers(QLineEdit* field, const std::string& text)
+{
+    const QString next = QString::fromStdString(text);
+    if (field->text() != next)
+        field->setText(next); // the caret ends at the end of the new text
+}
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    InstallFontSubstitutes();
+    setObjectName("Form1");
+    setWindowTitle(kCaption);
+    setWindowIcon(QIcon(":/icon.png"));
+    buildMenus();
+    buildLayout();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+std::int32_t Form1::firstVisibleStep() const { return TrackPos->value(); }
+
+void Form1::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto hidden = [](QAction* action) {
+        action->setVisible(false);
+        return action;
+    };
+    auto named = [](QAction* action, const char* name) {
+        action->setObjectName(name);
+        return action;
+    };
+
+    mnuFile = bar->addMenu("File");
+    mnuFile->setObjectName("mnuFile");
+    mnuFile->menuAction()->setObjectName("mnuFile_action");
+    mnuOpen = hidden(named(mnuFile->addAction("Open Music File"), "mnuOpen"));
+    mnuSave = hidden(named(mnuFile->addAction("Save Music File"), "mnuSave"));
+    mnuSaveAs = hidden(named(mnuFile->addAction("Save Music File As..."), "mnuSaveAs"));
+    mnuExit = named(mnuFile->addAction("Exit"), "mnuExit");
+
+    mnuAction = bar->addMenu("Action");
+    mnuAction->setObjectName("mnuAction");
+    hidden(mnuAction->menuAction());
+    mnuEditInstrument
+        = named(mnuAction->addAction("Open Instrument Editting Tool"), "mnuEditInstrument");
+    mnuEditFX = hidden(named(mnuAction->addAction("Open F-X Editting Tool"), "mnuEditFX"));
+    mnuStructure
+        = hidden(named(mnuAction->addAction("View Music in Structured Format"), "mnuStructure"));
+
+    mnuEdit = bar->addMenu("Edit");
+    mnuEdit->setObjectName("mnuEdit");
+    hidden(mnuEdit->menuAction());
+
+    mnuBuild = bar->addMenu("Build");
+    mnuBuild->setObjectName("mnuBuild");
+    mnuBuildMusic = named(mnuBuild->addAction("Build Music Data!"), "mnuBuildMusic");
+    mnuChangeBuildFile
+        = hidden(named(mnuBuild->addAction("Change Output Filename"), "mnuChangeBuildFile"));
+
+    mnuHelp = named(bar->addAction("About"), "mnuHelp");
+
+    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuBuildMusic, &QAction::triggered, this, [this] { mnuBuildMusic_Click(); });
+    connect(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+}
+
+void Form1::buildLayout()
+{
+    m_surface = new QWidget(this);
+    m_surface->setObjectName("Form1_surface");
+    m_surface->setFixedSize(576, 313);
+    m_surface->installEventFilter(this);
+    setCentralWidget(m_surface);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QFont captionFont = MakeFont("MS Sans Serif", 8.25, true);
+    const QFont courierSmall = MakeFont("Courier New", 8.25, true);
+
+    // The octave selector comes before the piano, so the keyboard's top row, which it
+    // overlaps, stays above it.
+    Label3[0]
+        = makeLabel(m_surface, "Label3_0", QRect(114, 0, 449, 17), kInitialRuler, courierSmall);
+
+    Tracker = new PictureBox(QSize(445, 165), m_surface);
+    Tracker->setObjectName("Tracker");
+    Tracker->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    Tracker->setLineWidth(2);
+    Tracker->setGeometry(116, 16, 449, 169);
+    Tracker->setFont(MakeFont("Courier New", 9.75, true));
+    Tracker->setFocusPolicy(Qt::StrongFocus);
+
+    TrackPos = new QScrollBar(Qt::Horizontal, m_surface);
+    TrackPos->setObjectName("TrackPos");
+    TrackPos->setGeometry(116, 184, 449, 17);
+    TrackPos->setRange(0, Module1::kMaxFirstVisibleStep);
+    TrackPos->setSingleStep(1);
+    TrackPos->setPageStep(15);
+    TrackPos->setFocusPolicy(Qt::StrongFocus);
+
+    for (int i = 0; i < 6; ++i) {
+        Label1[i] = makeLabel(m_surface, QString("Label1_%1").arg(i), QRect(8, 16 + 24 * i, 45, 13),
+            QString("Track %1").arg(i + 1), captionFont);
+        Label2[i]
+            = makeLabel(m_surface, QString("Label2_%1").arg(i), QRect(8, 27 + 24 * i, 105, 17),
+                "INSTRUMENT", captionFont, Qt::AlignRight | Qt::AlignTop);
+    }
+    Label1[6] = makeLabel(m_surface, "Label1_6", QRect(8, 160, 65, 13), "Multi-Track", captionFont);
+    Label2[6] = makeLabel(m_surface, "Label2_6", QRect(8, 168, 105, 17), "F-X", captionFont,
+        Qt::AlignRight | Qt::AlignTop);
+    setTextColour(Label1[6], kEffectsCaptionColour);
+    setTextColour(Label2[6], kEffectsCaptionColour);
+
+    Label3[5] = makeLabel(m_surface, "Label3_5", QRect(8, 176, 40, 13), "Length", captionFont);
+    Text4 = makeField(m_surface, "Text4", QRect(8, 192, 49, 17), "?");
+    Text4->setReadOnly(true);
+    Label3[2] = makeLabel(m_surface, "Label3_2", QRect(8, 208, 27, 13), "Intro", captionFont);
+    Text1 = makeField(m_surface, "Text1", QRect(8, 224, 49, 17), "0");
+    Label3[3] = makeLabel(m_surface, "Label3_3", QRect(8, 240, 40, 13), "Breaks", captionFont);
+    Text2 = makeField(m_surface, "Text2", QRect(8, 256, 49, 17), "4");
+    Label3[4] = makeLabel(m_surface, "Label3_4", QRect(8, 272, 39, 13), "Tempo", captionFont);
+    Text3 = makeField(m_surface, "Text3", QRect(8, 288, 49, 19), "5");
+
+    Label4 = makeLabel(
+        m_surface, "Label4", QRect(64, 192, 41, 17), "6G#", courierSmall, Qt::AlignCenter);
+    Label4->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label4->setLineWidth(1);
+    Label4->setAutoFillBackground(true);
+    {
+        QPalette palette = Label4->palette();
+        palette.setColor(QPalette::Window, QColor(255, 0, 0));
+        palette.setColor(QPalette::WindowText, QColor(255, 255, 0));
+        Label4->setPalette(palette);
+    }
+    Label3[1] = makeLabel(m_surface, "Label3_1", QRect(64, 204, 505, 17), "Octave 0-2",
+        MakeFont("Lucida Console", 8.25, true), Qt::AlignHCenter | Qt::AlignTop);
+
+    OctaveSel = new QScrollBar(Qt::Horizontal, m_surface);
+    OctaveSel->setObjectName("OctaveSel");
+    OctaveSel->setGeometry(64, 216, 506, 17);
+    OctaveSel->setRange(0, 5);
+    OctaveSel->setSingleStep(1);
+    OctaveSel->setPageStep(1);
+    OctaveSel->setFocusPolicy(Qt::StrongFocus);
+
+    QImage keyboard(":/keyboard.png");
+    if (keyboard.isNull())
+        keyboard = QImage(506, 72, QImage::Format_RGB32);
+    Piano = new PictureBox(keyboard.size(), m_surface);
+    Piano->setObjectName("Piano");
+    Piano->image = keyboard.convertToFormat(QImage::Format_RGB32);
+    Piano->setFrameStyle(QFrame::NoFrame);
+    Piano->setGeometry(QRect(QPoint(64, 232), keyboard.size()));
+    Piano->setCursor(Qt::UpArrowCursor);
+    Piano->setFocusPolicy(Qt::StrongFocus);
+    Piano->raise();
+
+    // Captions give the focus back to the grid when clicked.
+    for (QLabel* label : Label1)
+        label->installEventFilter(this);
+    for (QLabel* label : Label2)
+        label->installEventFilter(this);
+    for (QLabel* label : Label3)
+        if (label)
+            label->installEventFilter(this);
+    Label4->installEventFilter(this);
+    Text3->installEventFilter(this);
+
+    setTabOrder(Tracker, TrackPos);
+    setTabOrder(TrackPos, Piano);
+    setTabOrder(Piano, OctaveSel);
+    setTabOrder(OctaveSel, Text1);
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Text4);
+
+    Tracker->onKeyDown
+        = [this](std::int16_t key, std::int16_t shift) { Tracker_KeyDown(key, shift); };
+    Tracker->onMouseDown = [this](std::int16_t b, std::int16_t s, float x, float y) {
+        Tracker_MouseDown(b, s, x, y);
+    };
+    Tracker->onMouseMove = [this](std::int16_t b, std::int16_t s, float x, float y) {
+        Tracker_MouseMove(b, s, x, y);
+    };
+    Piano->onMouseDown
+        = [this](std::int16_t b, std::int16_t s, float x, float y) { Piano_MouseDown(b, s, x, y); };
+    Piano->onMouseMove
+        = [this](std::int16_t b, std::int16_t s, float x, float y) { Piano_MouseMove(b, s, x, y); };
+    Piano->onMouseUp
+        = [this](std::int16_t b, std::int16_t s, float x, float y) { Piano_MouseUp(b, s, x, y); };
+    Piano->setMouseTracking(true);
+
+    connect(TrackPos, &QScrollBar::valueChanged, this, [this] { TrackPos_Change(); });
+    connect(OctaveSel, &QScrollBar::valueChanged, this, [this] {
+        if (!OctaveSel->isSliderDown())
+            OctaveSel_Change();
+    });
+    connect(OctaveSel, &QScrollBar::sliderReleased, this, [this] { OctaveSel_Change(); });
+    connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
+}
+
+void Form1::Form_Load()
+{
+    m.reset();
+    for (int i = 0; i < 6; ++i) {
+        setTextColour(Label1[i], kTrackColours[static_cast<std::size_t>(i)]);
+        setTextColour(Label2[i], kTrackColours[static_cast<std::size_t>(i)]);
+    }
+    m.BeatSpacing = 4;
+    m.CursorCol = 0;
+    m.CursorRow = 0;
+    DrawGrid();
+    DrawCursor();
+    Tracker->setFocus();
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    Tracker->setFocus();
+    if (!m_placedAtTopLeft) {
+        m_placedAtTopLeft = true;
+        // Once the window manager has framed the window, put the frame itself at the corner.
+        QTimer::singleShot(0, this, [this] { move(0, 0); });
+    }
+}
+
+void Form1::focusReturn() { Tracker->setFocus(Qt::MouseFocusReason); }
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text3 && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Opening a menu does not take the focus from the field.
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+            Text3_LostFocus();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == Label4) {
+            Label4_Click();
+            return true;
+        }
+        if (watched == m_surface || qobject_cast<QLabel*>(watched)) {
+            focusReturn();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::Text1_Change() { SetTextIfDiffers(Text1, IntroRuleText(Text1->text().toStdString())); }
+
+void Form1::Text2_Change()
+{
+    if (NumericValue(Text2->text().toStdString()) < 0)
+        SetTextIfDiffers(Text2, "0");
+    SetTextIfDiffers(Text2, BreaksShortForm(NumericValue(Text2->text().toStdString())));
+    m.BeatSpacing = BeatSpacingFromValue(NumericValue(Text2->text().toStdString()));
+    FullRedraw();
+}
+
+void Form1::Text3_LostFocus()
+{
+    SetTextIfDiffers(Text3, TempoRuleText(Text3->text().toStdString()));
+}
+
+void Form1::mnuExit_Click() { close(); }
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void Form1::Form_Unload()
+{
+    if (m.OutFileNo != 0)
+        CloseOut();
+}

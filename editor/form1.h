@@ -1,0 +1,119 @@
+#pragma once
+
+#include "picture_box.h"
+#include "song/module1.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+
+// The main window: the grid with its ruler and scroll bar, the track captions, the
+// settings fields, the piano keyboard and the menus.
+class Form1 : public QMainWindow {
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Module1 m;
+
+    // Controls, named as the program names them (object names alike; arrays as Label1_0 ...).
+    PictureBox* Tracker = nullptr;
+    QLabel* Label1[7] = {};
+    QLabel* Label2[7] = {};
+    QLabel* Label3[6] = {};
+    QLabel* Label4 = nullptr;
+    QScrollBar* TrackPos = nullptr;
+    QScrollBar* OctaveSel = nullptr;
+    PictureBox* Piano = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuAction = nullptr;
+    QAction* mnuEditInstrument = nullptr;
+    QAction* mnuEditFX = nullptr;
+    QAction* mnuStructure = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuBuild = nullptr;
+    QAction* mnuBuildMusic = nullptr;
+    QAction* mnuChangeBuildFile = nullptr;
+    QAction* mnuHelp = nullptr;
+
+    // The first visible step: the value of the grid's scroll bar.
+    std::int32_t firstVisibleStep() const;
+    std::int32_t cursorStep() const { return m.cursorStep(firstVisibleStep()); }
+
+    // The grid view (form1_view.cpp).
+    void DrawGrid();
+    void DrawCursor();
+    void DrawNotes();
+    void FullRedraw();
+    std::int64_t drawGridCount() const { return m_drawGridCount; }
+
+    // Grid editing (form1_grid.cpp).
+    void Tracker_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
+    void Tracker_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void Tracker_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void TrackPos_Change();
+    void TrackPos_Scroll();
+
+    // Piano keyboard (form1_piano.cpp).
+    void Piano_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void Piano_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void Piano_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void OctaveSel_Change();
+    void Label4_Click();
+
+    // Settings fields (form1.cpp).
+    void Text1_Change();
+    void Text2_Change();
+    void Text3_LostFocus();
+
+    // Packed writer and build (form1_build.cpp).
+    void OpenOut(const std::string& name);
+    void WriteOutByte(std::int32_t value);
+    void WriteOut(std::int32_t word);
+    void CloseOut();
+    static std::int32_t ConvChannel(std::int32_t track);
+    void mnuBuildMusic_Click();
+
+    void mnuHelp_Click();
+    void mnuExit_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void Form_Load();
+    void Form_Unload();
+    void focusReturn();
+    void ExtendSongToCursor();
+    void scrollLeft();
+    void scrollRight();
+    void deleteCommand();
+
+    QWidget* m_surface = nullptr;
+    std::int64_t m_drawGridCount = 0;
+    bool m_placedAtTopLeft = false;
+};
+
+// Sets a field's text only when it differs, so an equal text raises no Change event.
+void SetTextIfDiffers(QLineEdit* field, const std::string& text);
