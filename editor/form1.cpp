@@ -1,7 +1,9 @@
 #include "form1.h"
 
+#include "build/packed_writer.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
+#include "windows/about.h"
 #include "windows/fonts.h"
 
 #include <QApplication>
@@ -341,6 +343,8 @@ void Form1::Text3_LostFocus()
 
 void Form1::mnuExit_Click() { close(); }
 
+void Form1::mnuHelp_Click() { ShowAboutBox(this); }
+
 void Form1::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
@@ -349,6 +353,7 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::Form_Unload()
 {
+    // A build cut short by the closing leaves no file behind.
     if (m.OutFileNo != 0)
-        CloseOut();
+        CloseOutOnUnload(m);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "build/byte_sink.h"
 #include "picture_box.h"
 #include "song/module1.h"
 
@@ -87,7 +88,7 @@ public:
     void OpenOut(const std::string& name);
     void WriteOutByte(std::int32_t value);
     void WriteOut(std::int32_t word);
-    void CloseOut();
+    OutError CloseOut();
     static std::int32_t ConvChannel(std::int32_t track);
     void mnuBuildMusic_Click();
 
