@@ -1,7 +1,5 @@
 #include "windows/fonts.h"
 
-#include <QStringList>
-
 #include <cmath>
 
 void InstallFontSubstitutes()
@@ -17,12 +15,9 @@ void InstallFontSubstitutes()
         { "Lucida Console", "Liberation Mono" },
         { "Comic Sans MS", "Comic Neue" },
     };
-    for (const Substitute& s : kSubstitutes) {
-        const QString family = QString::fromLatin1(s.family);
-        // insertSubstitution appends, so a second call would otherwise list the twin twice.
-        if (!QFont::substitutes(family).contains(QString::fromLatin1(s.twin)))
-            QFont::insertSubstitution(family, QString::fromLatin1(s.twin));
-    }
+    // QFont lists each substitute once, however often it is inserted.
+    for (const Substitute& s : kSubstitutes)
+        QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.twin));
 }
 
 std::int32_t PointsToPixels(double points)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Runs `open` (which shows a modal box and returns when it has closed) and, once the box is
+// up, `act` on it. A box that `act` leaves open is closed afterwards, also when a check in
+// `act` failed, so that `open` always returns. Returns whether `act` ran.
+template <typename Box>
+bool WhileModal(const std::function<void()>& open, const std::function<void(Box*)>& act)
+{
+    bool ran = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = dynamic_cast<Box*>(QApplication::activeModalWidget());
+        if (!box || ran)
+            return;
+        ran = true;
+        timer.stop();
+        const auto closeBox = qScopeGuard([box] {
+            if (box->isVisible())
+                box->close();
+        });
+        act(box);
+    });
+    timer.start();
+    open();
+    return ran;
+}

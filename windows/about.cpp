@@ -1,0 +1,101 @@
+#include "windows/about.h"
+
+#include "windows/centring.h"
+#include "windows/control_table.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+constexpr FontSpec kTitleFont { "Arial", 26.25, true };
+constexpr FontSpec kBetaFont { "Arial", 26.25, true, true };
+constexpr std::int32_t kWidth = 436;
+constexpr std::int32_t kHeight = 223;
+
+// The labels have no size: they fit their text. "v1.87" takes the system's button-text
+// colour, set below.
+const ControlSpec kAboutLayout[] = {
+    { "Label1", ControlKind::Label, "", { 8, 0, 0, 0 }, "Tarnvel", kTitleFont, Qt::AlignLeft,
+        QColor(255, 0, 0) },
+    { "Label2", ControlKind::Label, "", { 8, 32, 0, 0 }, "Ombrix", kTitleFont, Qt::AlignLeft,
+        QColor(0, 192, 0) },
+    { "Label3", ControlKind::Label, "", { 152, 32, 0, 0 }, "v1.87", kTitleFont },
+    { "Label4", ControlKind::Label, "", { 40, 96, 0, 0 }, "Beta 1 :D!!", kBetaFont, Qt::AlignLeft,
+        QColor(255, 255, 0) },
+    { "Command1", ControlKind::Button, "", { 48, 176, 169, 25 }, "Can't Touch This!" },
+    { "Image1", ControlKind::Image, "", { 248, 8, 181, 197 }, "" },
+};
+
+} // namespace
+
+about::about(QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_mainWindow(mainWindow)
+{
+    setFixedSize(kWidth, kHeight);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 255));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    BuildControls(this, kAboutLayout);
+    ControlNamed<QLabel>(this, "Label3")->setForegroundRole(QPalette::ButtonText);
+    Image1 = ControlNamed<QLabel>(this, "Image1");
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(QPixmap(":/about.jpg"));
+    Image1->setToolTip("No No No, This is not PhotoShop (TM)");
+    Command1 = ControlNamed<QPushButton>(this, "Command1");
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    Form_Load();
+}
+
+void about::Form_Load()
+{
+    if (!m_mainWindow)
+        return;
+    const QRect owner = m_mainWindow->frameGeometry();
+    const TopLeft place
+        = CentreOver({ owner.left(), owner.top(), owner.width(), owner.height() }, kWidth, kHeight);
+    // An explicit move also keeps the window system from placing the box by its own rule.
+    move(place.left, place.top);
+}
+
+void about::Command1_Click() { close(); }
+
+void about::Form_Deactivate() { close(); }
+
+bool about::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate) {
+        // The new active window is already known here: one of ours closes the box; none
+        // means the user switched to another application, and the box stays.
+        const QWidget* now = QApplication::activeWindow();
+        if (now && now != this)
+            Form_Deactivate();
+    }
+    return QDialog::event(event);
+}
+
+void about::keyPressEvent(QKeyEvent* event)
+{
+    // Esc presses the button, as Enter does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Command1->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowAboutBox(QWidget* mainWindow)
+{
+    QPointer<about> box = new about(mainWindow);
+    box->exec();
+    delete box.data();
+}

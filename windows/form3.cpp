@@ -1,0 +1,29 @@
+#include "windows/form3.h"
+
+#include "windows/control_table.h"
+#include "windows/tool_window.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr FontSpec kTableFont { "Courier New", 8.25 };
+
+// The heads end in a line break: the table's first row would follow on the next line.
+const ControlSpec kForm3Layout[] = {
+    { "Text1", ControlKind::MultiLineText, "", { 8, 8, 233, 297 },
+        "Word    Track    Key    Delay\n", kTableFont },
+    { "Command1", ControlKind::Button, "", { 192, 312, 49, 17 }, "OK" },
+};
+
+} // namespace
+
+Form3::Form3(QWidget* parent)
+    : QWidget(parent, kToolWindowFlags)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Structured Format");
+    BuildControls(this, kForm3Layout);
+    ControlNamed<QPlainTextEdit>(this, "Text1")->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFixedSize(245, 332);
+}
