@@ -1,0 +1,32 @@
+#pragma once
+
+#include "fm_patch.h"
+#include "music_file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr std::uint32_t kYm2612Clock = 7670453;
+constexpr std::uint32_t kVgmSampleRate = 44100;
+constexpr std::uint32_t kSamplesPerFrame = kVgmSampleRate / 60; // one 1/60 s frame: 735
+constexpr std::size_t kVgmHeaderSize = 0x40;
+
+// F-numbers of the twelve semitones C .. B at block = octave.
+inline constexpr std::int32_t kFNumbers[12]
+    = { 644, 681, 722, 765, 810, 858, 910, 964, 1021, 1081, 1146, 1214 };
+
+struct VgmResult {
+    bool ok = false;
+    std::string error;
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t totalSamples = 0;
+};
+
+// A VGM 1.50 file for the YM2612 that plays the words of a readable file as a reference
+// driver would: `patch` on all six channels before the first event; each word's event now,
+// then its delay in steps times T frames of 1/60 s. A note keys off its channel first when
+// that channel still sounds; a key-off keys off its channel; a rest and a word the layout
+// does not allow only wait. Intro is not played. Fails only when the song is too long for
+// the format's 32-bit sample count.
+VgmResult WriteVgm(const MusicFile& file, const FmPatch& patch = kDefaultPatch);
