@@ -162,8 +162,14 @@ void Form1::buildLayout()
     Tracker->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Tracker->setLineWidth(2);
     Tracker->setGeometry(116, 16, 449, 169);
-    Tracker->setFont(MakeFont("Courier New", 9.75, true));
+    {
+        // Cell texts in one colour only, without blended edge pixels.
+        QFont gridFont = MakeFont("Courier New", 9.75, true);
+        gridFont.setStyleStrategy(QFont::NoAntialias);
+        Tracker->setFont(gridFont);
+    }
     Tracker->setFocusPolicy(Qt::StrongFocus);
+    m_cellTexts = std::make_unique<CellTextCache>(Tracker->font());
 
     TrackPos = new QScrollBar(Qt::Horizontal, m_surface);
     TrackPos->setObjectName("TrackPos");

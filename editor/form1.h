@@ -1,6 +1,7 @@
 #pragma once
 
 #include "build/byte_sink.h"
+#include "cell_text_cache.h"
 #include "picture_box.h"
 #include "song/module1.h"
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -112,6 +114,7 @@ private:
     void deleteCommand();
 
     QWidget* m_surface = nullptr;
+    std::unique_ptr<CellTextCache> m_cellTexts;
     std::int64_t m_drawGridCount = 0;
     bool m_placedAtTopLeft = false;
 };

@@ -51,10 +51,9 @@ void Form1::Piano_MouseMove(std::int16_t Button, std::int16_t Shift, float X, fl
     }
     m.cell(m.CursorRow, cursorStep()) = hit.code;
     {
+        // The note display shows this same code's text.
         QPainter painter(&Tracker->image);
-        painter.setFont(Tracker->font());
-        painter.setPen(QColor(0, 0, 192));
-        painter.drawText(QPoint(cellX + 2, cellY + painter.fontMetrics().ascent()), Label4->text());
+        m_cellTexts->draw(painter, cellX + 2, cellY, hit.code);
     }
     Tracker->update(QRect(Tracker->contentsRect().topLeft() + QPoint(cellX, cellY), QSize(26, 22)));
 }

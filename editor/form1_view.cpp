@@ -13,8 +13,6 @@ const QColor kColumnSeparator(255, 255, 250);
 const QColor kBeatLine(180, 0, 90);
 const QColor kPastEnd(0, 0, 0);
 const QColor kCursor(0, 255, 0);
-const QColor kNoteText(0, 0, 192);
-const QColor kKeyOffText(180, 30, 0);
 
 // A filled rectangle given by its two corner pixels, both included.
 void fillCorners(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour)
@@ -67,8 +65,6 @@ void Form1::DrawCursor()
 void Form1::DrawNotes()
 {
     QPainter painter(&Tracker->image);
-    painter.setFont(Tracker->font());
-    const int ascent = painter.fontMetrics().ascent();
     const std::int32_t first = firstVisibleStep();
     for (int i = 0; i <= 15; ++i) {
         const std::int32_t step = first + i;
@@ -76,13 +72,8 @@ void Form1::DrawNotes()
             break;
         for (int j = 0; j < Module1::kTracks; ++j) {
             const std::int32_t code = m.cell(j, step);
-            if (code == kCellEmpty)
-                continue;
-            const bool keyOff = code == kCellKeyOff;
-            painter.setPen(keyOff ? kKeyOffText : kNoteText);
-            const QString text
-                = keyOff ? QStringLiteral(" X ") : QString::fromStdString(NoteText(code));
-            painter.drawText(QPoint(28 * i + 2, 24 * j + ascent), text);
+            if (code != kCellEmpty)
+                m_cellTexts->draw(painter, 28 * i + 2, 24 * j, code);
         }
     }
     Tracker->Refresh();

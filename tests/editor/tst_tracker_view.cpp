@@ -4,6 +4,7 @@
 #include "song/cell_codes.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -158,6 +159,28 @@ private slots:
                 QVERIFY(GridPixel(form, x, y) != kKeyOff);
         // Empty cells draw nothing.
         QCOMPARE(countInCell(form, 2, 5, kNote), 0);
+    }
+
+    void cellTextAtItsPlace()
+    {
+        // The cell text's top-left corner stands at (28c + 2, 24r), drawn in the grid's font.
+        Form1 form;
+        form.m.CursorCol = 3;
+        form.m.ExtendSongToCursor(0);
+        form.m.CursorRow = 5;
+        form.m.cell(2, 3) = EncodeNote(2, 3, 1);
+        form.FullRedraw();
+        QImage expected(26, 22, QImage::Format_RGB32);
+        expected.fill(QColor(0, 255, 0)); // the cursor column under the text
+        {
+            QPainter painter(&expected);
+            painter.setFont(form.Tracker->font());
+            painter.setPen(QColor(0, 0, 192));
+            painter.drawText(QPoint(2, painter.fontMetrics().ascent()), "F#2");
+        }
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 26; ++x)
+                QCOMPARE(GridPixel(form, 28 * 3 + x, 24 * 2 + y), expected.pixel(x, y) & 0xFFFFFF);
     }
 
     void ruler_data()

@@ -1,0 +1,57 @@
+// The grid view's full redraw with every visible cell filled, and growing the song to its limit.
+#include "editor/form1.h"
+#include "song/cell_codes.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void FullRedrawAllCellsFilled(benchmark::State& state)
+{
+    Form1 form;
+    form.m.CursorCol = 15;
+    form.m.ExtendSongToCursor(0);
+    for (int step = 0; step < 16; ++step)
+        for (int track = 0; track < 6; ++track)
+            form.m.cell(track, step)
+                = (step + track) % 5 == 0 ? kCellKeyOff : EncodeNote(track % 8, step % 7, step % 2);
+    for (auto _ : state)
+        form.FullRedraw();
+}
+BENCHMARK(FullRedrawAllCellsFilled)->Unit(benchmark::kMicrosecond);
+
+void GridAndCursorOnly(benchmark::State& state)
+{
+    Form1 form;
+    form.m.CursorCol = 15;
+    form.m.ExtendSongToCursor(0);
+    for (auto _ : state) {
+        form.DrawGrid();
+        form.DrawCursor();
+    }
+}
+BENCHMARK(GridAndCursorOnly)->Unit(benchmark::kMicrosecond);
+
+void ExtendSongToTheLimit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Module1 m;
+        m.CursorCol = 15;
+        m.ExtendSongToCursor(Module1::kMaxFirstVisibleStep);
+        benchmark::DoNotOptimize(m.Song.data());
+    }
+}
+BENCHMARK(ExtendSongToTheLimit)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
