@@ -1,0 +1,174 @@
+#include "build/packed_writer.h"
+#include "test_songs.h"
+
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+// The packed writer's state table, run against a memory sink.
+class TestPackedWriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void followsTheStateTable_data();
+    void followsTheStateTable();
+    void failedWriteStopsTheOutput();
+    void nothingOpenDoesNothing();
+    void takesTheLowestFreeHandle();
+    void reopeningDropsTheUnfinishedOutput();
+    void unloadDropsTheUnfinishedOutput();
+};
+
+namespace {
+
+// Runs "w184 b2C ..." (w = WriteOut, b = WriteOutByte, values in hex, may be negative).
+void runOps(Module1& m, const QString& ops)
+{
+    for (const QString& op : ops.split(' ', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const std::int32_t value = op.mid(1).toInt(&ok, 16);
+        QVERIFY2(ok, qPrintable(op));
+        if (op[0] == 'w')
+            WriteOut(m, value);
+        else
+            WriteOutByte(m, value);
+    }
+}
+
+} // namespace
+
+void TestPackedWriter::followsTheStateTable_data()
+{
+    QTest::addColumn<QString>("ops");
+    QTest::addColumn<int>("packPos"); // before CloseOut
+    QTest::addColumn<QString>("packBuffer"); // before CloseOut
+    QTest::addColumn<QString>("bytes");
+
+    QTest::newRow("no word since opening") << "" << 0 << "000000"
+                                           << "FF";
+    QTest::newRow("first word swallowed") << "w123" << 1 << "000000"
+                                          << "FF";
+    QTest::newRow("even count") << "w001 w184 w94A" << 1 << "184A94"
+                                << "18 4A 94 FF";
+    QTest::newRow("held word completed with FF0") << "w001 w400" << 4 << "400000"
+                                                  << "40 00 FF";
+    QTest::newRow("pair then held word") << "w001 w184 w94A w400" << 4 << "400A94"
+                                         << "18 4A 94 40 00 FF";
+    QTest::newRow("header then words") << "b2C b01 b05 b0A b14 w001 w184 w94A w400" << 4 << "400A94"
+                                       << "2C 01 05 0A 14 18 4A 94 40 00 FF";
+    QTest::newRow("byte while a word is held comes first") << "w001 w184 b77 w94A" << 1 << "184A94"
+                                                           << "77 18 4A 94 FF";
+    QTest::newRow("minus one is FFF") << "w0 w-1 w0" << 1 << "FFF000"
+                                      << "FF F0 00 FF";
+    QTest::newRow("wide words keep their low 12 bits") << "w0 w12345 w7ABC" << 1 << "345CAB"
+                                                       << "34 5C AB FF";
+    QTest::newRow("bytes keep their low 8 bits") << "b1AB b-2 b100" << 0 << "000000"
+                                                 << "AB FE 00 FF";
+}
+
+void TestPackedWriter::followsTheStateTable()
+{
+    QFETCH(QString, ops);
+    QFETCH(int, packPos);
+    QFETCH(QString, packBuffer);
+    QFETCH(QString, bytes);
+
+    Module1 m;
+    std::vector<std::uint8_t> out;
+    OpenOut(m, std::make_unique<MemorySink>(out));
+    QVERIFY(m.OutFileNo != 0);
+    QCOMPARE(m.PackPos, 0);
+    runOps(m, ops);
+    QCOMPARE(m.PackPos, packPos);
+    QCOMPARE(QString::fromStdString(m.PackBuffer), packBuffer);
+
+    const OutError error = CloseOut(m);
+    QVERIFY2(!error.failed(), error.message.c_str());
+    QCOMPARE(m.OutFileNo, 0);
+    QCOMPARE(hexText(out), bytes);
+}
+
+void TestPackedWriter::failedWriteStopsTheOutput()
+{
+    Module1 m;
+    std::vector<std::uint8_t> out;
+    OpenOut(m, std::make_unique<MemorySink>(out, 6));
+    runOps(m, "b00 b00 b05 b0A b14 w001");
+    QCOMPARE(out.size(), std::size_t { 5 });
+
+    runOps(m, "w184 w94A"); // the group does not fit
+    QVERIFY(out.empty());
+    runOps(m, "b77"); // would fit, but the output has failed
+    QVERIFY(out.empty());
+
+    const OutError error = CloseOut(m);
+    QCOMPARE(error.code, ENOSPC);
+    QVERIFY(error.message.find(std::strerror(ENOSPC)) != std::string::npos);
+    QVERIFY(out.empty()); // no end mark either
+    QCOMPARE(m.OutFileNo, 0);
+}
+
+void TestPackedWriter::nothingOpenDoesNothing()
+{
+    Module1 m;
+    runOps(m, "w001 w184 b12");
+    QCOMPARE(m.PackPos, 0);
+    QCOMPARE(QString::fromStdString(m.PackBuffer), QString("000000"));
+    QCOMPARE(CloseOut(m).code, EBADF);
+    CloseOutOnUnload(m);
+    QCOMPARE(m.OutFileNo, 0);
+}
+
+void TestPackedWriter::takesTheLowestFreeHandle()
+{
+    Module1 a, b, c;
+    std::vector<std::uint8_t> outA, outB, outC;
+    OpenOut(a, std::make_unique<MemorySink>(outA));
+    OpenOut(b, std::make_unique<MemorySink>(outB));
+    QCOMPARE(a.OutFileNo, 1);
+    QCOMPARE(b.OutFileNo, 2);
+    runOps(b, "w001 w184");
+
+    QVERIFY(!CloseOut(a).failed());
+    OpenOut(c, std::make_unique<MemorySink>(outC));
+    QCOMPARE(c.OutFileNo, 1);
+
+    // Each output keeps to its own handle.
+    runOps(c, "w001 w2AB");
+    QVERIFY(!CloseOut(b).failed());
+    QVERIFY(!CloseOut(c).failed());
+    QCOMPARE(hexText(outB), QString("18 40 FF"));
+    QCOMPARE(hexText(outC), QString("2A B0 FF"));
+}
+
+void TestPackedWriter::reopeningDropsTheUnfinishedOutput()
+{
+    Module1 m;
+    std::vector<std::uint8_t> first, second;
+    OpenOut(m, std::make_unique<MemorySink>(first));
+    runOps(m, "b01 b02 w001 w184");
+    OpenOut(m, std::make_unique<MemorySink>(second));
+    QVERIFY(first.empty());
+    QCOMPARE(m.OutFileNo, 1);
+    QCOMPARE(m.PackPos, 0);
+    runOps(m, "w001 w2AB");
+    QVERIFY(!CloseOut(m).failed());
+    QCOMPARE(hexText(second), QString("2A B0 FF"));
+}
+
+void TestPackedWriter::unloadDropsTheUnfinishedOutput()
+{
+    Module1 m;
+    std::vector<std::uint8_t> out;
+    OpenOut(m, std::make_unique<MemorySink>(out));
+    runOps(m, "b01 w001 w184 w94A");
+    QVERIFY(!out.empty());
+    CloseOutOnUnload(m);
+    QCOMPARE(m.OutFileNo, 0);
+    QVERIFY(out.empty());
+    QCOMPARE(CloseOut(m).code, EBADF);
+}
+
+QTEST_APPLESS_MAIN(TestPackedWriter)
+#include "tst_packed_writer.moc"
