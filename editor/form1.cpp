@@ -302,9 +302,19 @@ void Form1::showEvent(QShowEvent* event)
     Tracker->setFocus();
     if (!m_placedAtTopLeft) {
         m_placedAtTopLeft = true;
-        // Once the window manager has framed the window, put the frame itself at the corner.
-        QTimer::singleShot(0, this, [this] { move(0, 0); });
+        placeFrameAtTopLeft(20);
     }
+}
+
+// The window manager frames the window only after it is shown; until then the frame's size
+// is unknown and the client area would take the corner. Wait for the frame, then move it.
+void Form1::placeFrameAtTopLeft(int triesLeft)
+{
+    if (frameGeometry().topLeft() != geometry().topLeft() || triesLeft == 0) {
+        move(0, 0);
+        return;
+    }
+    QTimer::singleShot(25, this, [this, triesLeft] { placeFrameAtTopLeft(triesLeft - 1); });
 }
 
 void Form1::focusReturn() { Tracker->setFocus(Qt::MouseFocusReason); }

@@ -108,6 +108,7 @@ private:
     void Form_Load();
     void Form_Unload();
     void focusReturn();
+    void placeFrameAtTopLeft(int triesLeft);
     void ExtendSongToCursor();
     void scrollLeft();
     void scrollRight();

@@ -5,7 +5,8 @@ EXE=$1
 source "$(dirname "$0")/lib.sh"
 
 start_program
-[ "$CLIENT_X" -lt 20 ] && [ "$CLIENT_Y" -lt 60 ] || fail "window not at the top-left: client at $CLIENT_X,$CLIENT_Y"
+# The frame, title bar included, stands at the corner of the screen.
+[ "$CLIENT_X" -lt 20 ] && [ "$CLIENT_Y" -gt 0 ] && [ "$CLIENT_Y" -lt 60 ] || fail "window frame not at the top-left: client at $CLIENT_X,$CLIENT_Y"
 read -r W H < <(xwininfo -id "$WID" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
 [ "$W" = 576 ] && [ "$H" = $((313 + MENU_HEIGHT)) ] || fail "client area is ${W}x${H}"
 
@@ -17,7 +18,8 @@ expect_grid_pixel 100 100 "0,0,0"       # black past the song's end
 expect_grid_pixel 100 22 "180,0,90"     # a row separator across the black area
 expect_grid_pixel 444 164 "0,0,0"
 
-xdotool key --window "$WID" alt+F4
+# The window may be gone before the key is released, which xdotool reports as an error.
+xdotool key --window "$WID" alt+F4 2>/dev/null || true
 for _ in $(seq 50); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$PROGRAM_PID" 2>/dev/null && fail "closing the window did not end the program"
 echo "startup pixels: ok"
