@@ -1,6 +1,6 @@
 #pragma once
 
-#include "byte_sink.h"
+#include "output_sink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
 // Writes a file so that it appears under its name only when complete: the bytes go to a
 // hidden partial file beside it, and commit() renames that over the name. A file that is
 // not committed is removed, so a failed run leaves no output that looks finished.
-class OutputFile final : public ByteSink {
+class OutputFile final : public OutputSink {
 public:
     explicit OutputFile(std::string path);
     ~OutputFile() override;

@@ -39,11 +39,14 @@ CheckResult CheckMusicFile(const MusicFile& file, std::size_t fileSize)
         return Fault(file.endMarkOffset - 1, "the nibble beside the end mark is not 0");
     const std::size_t expected = LayoutSize(file.words.size());
     assert(expected == file.endMarkOffset + 1 && expected <= fileSize);
-    if (fileSize != expected)
+    if (fileSize != expected) {
+        const std::size_t extra = fileSize - expected;
+        const std::size_t n = file.words.size();
         return Fault(expected,
-            std::to_string(fileSize - expected) + (fileSize - expected == 1 ? " byte" : " bytes")
-                + " after the end mark (" + std::to_string(file.words.size())
-                + " words make a file of " + std::to_string(expected) + " bytes)");
+            std::to_string(extra) + (extra == 1 ? " byte" : " bytes") + " after the end mark ("
+                + std::to_string(n) + (n == 1 ? " word makes" : " words make") + " a file of "
+                + std::to_string(expected) + " bytes)");
+    }
     return { true, 0, {} };
 }
 

@@ -6,15 +6,15 @@
 #include <vector>
 
 // Where a writer puts its bytes: a file at the edge of the program, a buffer in a test.
-class ByteSink {
+class OutputSink {
 public:
-    virtual ~ByteSink() = default;
+    virtual ~OutputSink() = default;
     // False when the bytes could not be taken; error() then says why.
     virtual bool write(const std::uint8_t* data, std::size_t size) = 0;
     virtual std::string error() const = 0;
 };
 
-class VectorSink final : public ByteSink {
+class MemoryOutput final : public OutputSink {
 public:
     bool write(const std::uint8_t* data, std::size_t size) override
     {

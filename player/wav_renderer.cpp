@@ -57,7 +57,7 @@ std::array<std::uint8_t, kWavHeaderSize> WavHeader(std::uint32_t dataBytes)
 } // namespace
 
 RenderResult RenderWav(
-    std::span<const std::uint8_t> vgm, ByteSink& sink, const RenderProgress& progress)
+    std::span<const std::uint8_t> vgm, OutputSink& sink, const RenderProgress& progress)
 {
     RenderResult result;
     if (vgm.size() < kVgmHeaderSize || vgm[0] != 'V' || vgm[1] != 'g' || vgm[2] != 'm'

@@ -1,0 +1,333 @@
+// ombrix-music as a user runs it: its results, its exit status, its one-line messages, and
+// that a failed or interrupted run leaves no output file that looks finished.
+#include "player_test_util.h"
+
+#include "player/music_file.h"
+#include "player/vgm_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(OMBRIX_MUSIC_PATH);
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(kProgram, arguments);
+    if (!process.waitForFinished(60000))
+        qWarning("ombrix-music did not finish");
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
+// "{in}", "{out}" and "{dir}" in the arguments stand for files in the test's folder.
+QStringList expand(const QStringList& arguments, const QTemporaryDir& dir)
+{
+    QStringList expanded;
+    for (QString a : arguments)
+        expanded << a.replace("{in}", dir.filePath("in.bin"))
+                        .replace("{out}", dir.filePath("out"))
+                        .replace("{dir}", dir.path());
+    return expanded;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void succeeds_data();
+    void succeeds();
+    void failsWithOneLine_data();
+    void failsWithOneLine();
+    void failedRunKeepsTheOldOutput();
+    void vgmIsTheLibrarysBytes();
+    void progressBarOnlyOnATerminal();
+    void interruptedRenderLeavesNoFile();
+};
+
+void TestCli::succeeds_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QByteArray>("outputStart");
+
+    QTest::newRow("help") << QStringList { "--help" }
+                          << "Usage: ombrix-music COMMAND FILE [-o OUTPUT]" << QByteArray();
+    QTest::newRow("-h after a command")
+        << QStringList { "list", "-h" } << "Usage: ombrix-music COMMAND FILE [-o OUTPUT]"
+        << QByteArray();
+    QTest::newRow("version") << QStringList { "--version" } << "ombrix-music 1.87" << QByteArray();
+    QTest::newRow("list") << QStringList { "list", "{in}" } << "Intro    300" << QByteArray();
+    QTest::newRow("check") << QStringList { "check", "{in}" } << "ok" << QByteArray();
+    QTest::newRow("vgm") << QStringList { "vgm", "{in}", "-o", "{out}" } << ""
+                         << QByteArray("Vgm ");
+    QTest::newRow("vgm, -o first")
+        << QStringList { "-o{out}", "vgm", "{in}" } << "" << QByteArray("Vgm ");
+    QTest::newRow("wav") << QStringList { "wav", "{in}", "--output", "{out}" } << ""
+                         << QByteArray("RIFF");
+    QTest::newRow("wav, --output=")
+        << QStringList { "wav", "--output={out}", "--", "{in}" } << "" << QByteArray("RIFF");
+}
+
+void TestCli::succeeds()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+    QFETCH(QByteArray, outputStart);
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), hex("2C 01 05 0A 14 18 4A 94 40 00 FF"));
+    const Run r = run(expand(arguments, dir));
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out.section('\n', 0, 0), firstLine);
+    if (!outputStart.isEmpty()) {
+        QFile out(dir.filePath("out"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.read(4), outputStart);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+void TestCli::failsWithOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input"); // written to {in} unless null
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("verdict"); // the message is check's result, on standard output
+
+    QByteArray random(64, 0);
+    QRandomGenerator generator(11);
+    for (char& c : random)
+        c = static_cast<char>(generator.bounded(256));
+
+    struct Input {
+        const char* name;
+        QByteArray bytes;
+        const char* fault;
+    };
+    const Input inputs[] = {
+        { "empty file", QByteArray(""), "offset 0: the file is empty" },
+        { "header cut short", hex("2C 01"), "offset 2: the header ends after 2 of its 5 bytes" },
+        { "header only", hex("2C 01 05 0A 14"), "offset 5: no end mark" },
+        { "truncated", hex("2C 01 05 0A 14 18 4A 94 40 00"), "offset 10: no end mark" },
+        { "random bytes", random, "offset 2: tempo byte" },
+        { "forbidden word", hex("00 00 05 0A 14 13 40 FF"), "offset 5: word 134: channel field 3" },
+        { "bytes after the end mark", hex("00 00 05 0A 14 FF 00"), "offset 6: 1 byte after" },
+    };
+    for (const Input& in : inputs) {
+        const QByteArray name = in.name;
+        const QString fault = in.fault;
+        const bool unreadable
+            = fault.contains("empty") || fault.contains("header") || fault.contains("end mark");
+        if (unreadable || fault.contains("after"))
+            QTest::newRow("list, " + name)
+                << QStringList { "list", "{in}" } << in.bytes << (unreadable ? 1 : 0)
+                << (unreadable ? "{in}: " + fault : QString()) << false;
+        QTest::newRow("check, " + name)
+            << QStringList { "check", "{in}" } << in.bytes << 1 << fault << true;
+        QTest::newRow("vgm, " + name) << QStringList { "vgm", "{in}", "-o", "{out}" } << in.bytes
+                                      << 1 << "{in}: not valid music data: " + fault << false;
+        QTest::newRow("wav, " + name) << QStringList { "wav", "{in}", "-o", "{out}" } << in.bytes
+                                      << 1 << "{in}: not valid music data: " + fault << false;
+    }
+    for (const char* command : { "list", "check", "vgm", "wav" }) {
+        const QByteArray c = command;
+        const QStringList out
+            = c == "vgm" || c == "wav" ? QStringList { "-o", "{out}" } : QStringList {};
+        QTest::newRow(c + ", a directory") << (QStringList { command, "{dir}" } + out)
+                                           << QByteArray() << 1 << "{dir}: is a directory" << false;
+        QTest::newRow(c + ", a missing file")
+            << (QStringList { command, "{dir}/none.bin" } + out) << QByteArray() << 1
+            << "{dir}/none.bin: No such file or directory" << false;
+    }
+
+    const QByteArray good = hex("00 00 05 0A 14 61 D0 FF");
+    for (const char* command : { "vgm", "wav" }) {
+        const QByteArray c = command;
+        QTest::newRow(c + " into a missing folder")
+            << QStringList { command, "{in}", "-o", "{dir}/no/out" } << good << 1
+            << "{dir}/no/out: cannot write: No such file or directory" << false;
+        QTest::newRow(c + " under a file")
+            << QStringList { command, "{in}", "-o", "{in}/out" } << good << 1
+            << "{in}/out: cannot write: Not a directory" << false;
+        QTest::newRow(c + " onto a directory")
+            << QStringList { command, "{in}", "-o", "{dir}" } << good << 1
+            << "{dir}: cannot write: is a directory" << false;
+    }
+
+    QTest::newRow("no command") << QStringList {} << good << 2 << "no command given (try --help)"
+                                << false;
+    QTest::newRow("unknown command") << QStringList { "play", "{in}" } << good << 2
+                                     << "unknown command play (try --help)" << false;
+    QTest::newRow("unknown option") << QStringList { "list", "{in}", "--loud" } << good << 2
+                                    << "unknown option --loud (try --help)" << false;
+    QTest::newRow("no file") << QStringList { "check" } << good << 2
+                             << "check needs a music data file (try --help)" << false;
+    QTest::newRow("two files") << QStringList { "check", "{in}", "{in}" } << good << 2
+                               << "unexpected argument {in} (try --help)" << false;
+    QTest::newRow("vgm without -o") << QStringList { "vgm", "{in}" } << good << 2
+                                    << "vgm needs an output file: -o FILE (try --help)" << false;
+    QTest::newRow("-o without a name") << QStringList { "wav", "{in}", "-o" } << good << 2
+                                       << "option -o needs a file name (try --help)" << false;
+    QTest::newRow("-o for list") << QStringList { "list", "{in}", "-o", "{out}" } << good << 2
+                                 << "list writes no file: -o is not for it (try --help)" << false;
+}
+
+void TestCli::failsWithOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(bool, verdict);
+
+    QTemporaryDir dir;
+    if (!input.isNull())
+        writeFile(dir.filePath("in.bin"), input);
+    const Run r = run(expand(arguments, dir));
+    const QString expected = expand({ message }, dir).constFirst();
+    QCOMPARE(r.status, status);
+    if (verdict) {
+        QVERIFY2(r.out.startsWith(expected) && r.out.count('\n') == 1, qPrintable(r.out));
+        QCOMPARE(r.err, QString());
+    } else if (status != 0) {
+        QVERIFY2(r.err.startsWith("ombrix-music: " + expected) && r.err.count('\n') == 1
+                && r.err.endsWith('\n'),
+            qPrintable(r.err));
+    } else {
+        QCOMPARE(r.err, QString());
+    }
+    // Nothing but the input is left in the folder: no output, no partial file.
+    QStringList left
+        = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll("in.bin");
+    QCOMPARE(left, QStringList());
+}
+
+void TestCli::failedRunKeepsTheOldOutput()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), hex("2C 01 05 0A 14 18 4A 94 40 00"));
+    writeFile(dir.filePath("out"), "an earlier render");
+    for (const char* command : { "vgm", "wav" }) {
+        const Run r = run(expand({ command, "{in}", "-o", "{out}" }, dir));
+        QCOMPARE(r.status, 1);
+        QFile out(dir.filePath("out"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("an earlier render"));
+    }
+}
+
+void TestCli::vgmIsTheLibrarysBytes()
+{
+    QTemporaryDir dir;
+    const QByteArray music = hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF");
+    writeFile(dir.filePath("in.bin"), music);
+    QCOMPARE(run(expand({ "vgm", "{in}", "-o", "{out}" }, dir)).status, 0);
+    QFile out(dir.filePath("out"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const std::vector<std::uint8_t> bytes(music.begin(), music.end());
+    const std::vector<std::uint8_t> expected = WriteVgm(ReadMusicFile(bytes)).bytes;
+    QCOMPARE(out.readAll(),
+        QByteArray(reinterpret_cast<const char*>(expected.data()),
+            static_cast<qsizetype>(expected.size())));
+}
+
+void TestCli::progressBarOnlyOnATerminal()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF"));
+    const QByteArray program = kProgram.toLocal8Bit();
+    const QByteArray in = dir.filePath("in.bin").toLocal8Bit();
+    const QByteArray out = dir.filePath("out").toLocal8Bit();
+
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::execl(program.constData(), program.constData(), "wav", in.constData(), "-o",
+            out.constData(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    QByteArray shown;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        shown.append(buffer, got);
+    }
+    ::close(terminal);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY2(shown.contains("\rrendering [") && shown.contains("] 100%"), shown.constData());
+
+    // The same run with standard error on a pipe shows nothing (see succeeds), nor with -q here.
+    const Run quiet = run({ "wav", "-q", dir.filePath("in.bin"), "-o", dir.filePath("out") });
+    QCOMPARE(quiet.status, 0);
+    QCOMPARE(quiet.err, QString());
+}
+
+void TestCli::interruptedRenderLeavesNoFile()
+{
+    // 200 rests of 4 steps at 64 frames a step: 14 minutes of sound, seconds of rendering.
+    QByteArray music = hex("00 00 00 00 00");
+    for (int i = 0; i < 100; ++i)
+        music += hex("C0 11 C0");
+    music += hex("FF");
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), music);
+
+    QProcess process;
+    process.start(kProgram, { "wav", dir.filePath("in.bin"), "-o", dir.filePath("out.wav") });
+    QVERIFY(process.waitForStarted());
+    // Wait until the partial file holds some sound, then interrupt.
+    bool rendering = false;
+    for (int i = 0; i < 1000 && !rendering; ++i) {
+        QThread::msleep(10);
+        for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            rendering = rendering || (f.fileName() != "in.bin" && f.size() > 100000);
+    }
+    QVERIFY(rendering);
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(10000));
+    QVERIFY(process.exitCode() != 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "in.bin" });
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
