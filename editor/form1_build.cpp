@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 
 void Form1::OpenOut(const std::string& name) { ::OpenOut(m, name); }
 void Form1::WriteOutByte(std::int32_t value) { ::WriteOutByte(m, value); }
@@ -25,6 +26,12 @@ double fieldValue(const QLineEdit* field) { return NumericValue(field->text().to
 
 void Form1::mnuBuildMusic_Click()
 {
+    // A menu command leaves the focus where it was, but disabling the window takes it from its
+    // control, and the Tempo field losing it would be held to 1..64 before its text is read.
+    // So the focus goes the way a menu takes it, and comes back once the box is answered.
+    const QPointer<QWidget> focused = focusWidget();
+    if (focused)
+        setFocus(Qt::PopupFocusReason);
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -72,4 +79,6 @@ void Form1::mnuBuildMusic_Click()
                     "Filename: output.bin");
     }
     box.exec();
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
 }
