@@ -299,9 +299,9 @@ void Form1::Form_Load()
 void Form1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    Tracker->setFocus();
     if (!m_placedAtTopLeft) {
         m_placedAtTopLeft = true;
+        Tracker->setFocus();
         placeFrameAtTopLeft(20);
     }
 }
@@ -323,8 +323,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text3 && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Opening a menu does not take the focus from the field.
-        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+        // Opening a menu, or another window becoming active, does not take the focus from
+        // the field within this window.
+        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason
+            && reason != Qt::ActiveWindowFocusReason)
             Text3_LostFocus();
         return false;
     }

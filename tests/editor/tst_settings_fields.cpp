@@ -2,6 +2,7 @@
 #include "form1_fixture.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 
 class SettingsFieldsTest : public QObject {
@@ -144,6 +145,21 @@ private slots:
         QTest::keyClick(form.Text3, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != form.Text3);
         QCOMPARE(form.Text3->text(), shown);
+    }
+
+    void tempoKeepsItsTextWhileAMenuIsOpen()
+    {
+        Form1 form;
+        ShowAndFocus(form);
+        form.Text3->setFocus();
+        form.Text3->selectAll();
+        QTest::keyClicks(form.Text3, "100");
+        form.mnuBuild->popup(form.mapToGlobal(QPoint(40, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(form.mnuBuild));
+        form.mnuBuild->close();
+        QCOMPARE(form.Text3->text(), QString("100"));
+        form.Tracker->setFocus();
+        QCOMPARE(form.Text3->text(), QString("64"));
     }
 };
 
