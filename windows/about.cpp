@@ -35,7 +35,8 @@ const ControlSpec kAboutLayout[] = {
 } // namespace
 
 about::about(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
+    // A tool window stays out of the taskbar; the main window as parent makes it modal to it.
+    : QDialog(mainWindow, Qt::Tool | Qt::FramelessWindowHint)
     , m_mainWindow(mainWindow)
 {
     setFixedSize(kWidth, kHeight);
@@ -63,8 +64,10 @@ void about::Form_Load()
     const QRect owner = m_mainWindow->frameGeometry();
     const TopLeft place
         = CentreOver({ owner.left(), owner.top(), owner.width(), owner.height() }, kWidth, kHeight);
-    // An explicit move also keeps the window system from placing the box by its own rule.
-    move(place.left, place.top);
+    // An explicit move also keeps the toolkit from placing the box by its own rule.
+    m_place = QPoint(place.left, place.top);
+    m_placed = true;
+    move(m_place);
 }
 
 void about::Command1_Click() { close(); }
@@ -73,6 +76,12 @@ void about::Form_Deactivate() { close(); }
 
 bool about::event(QEvent* event)
 {
+    // A window manager may pull a new window that stands partly off the screen back onto
+    // it when it maps it; it honours a move of a mapped window, so the place is set once more.
+    if (event->type() == QEvent::Move && m_placed && !m_placeRestored && pos() != m_place) {
+        m_placeRestored = true;
+        move(m_place);
+    }
     if (event->type() == QEvent::WindowDeactivate) {
         // The new active window is already known here: one of ours closes the box; none
         // means the user switched to another application, and the box stays.

@@ -28,6 +28,9 @@ protected:
 
 private:
     QWidget* m_mainWindow = nullptr;
+    QPoint m_place;
+    bool m_placed = false; // whether Load chose a place
+    bool m_placeRestored = false;
 };
 
 // Opens a new About box over the main window and runs it modally: the main window takes no

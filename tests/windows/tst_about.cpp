@@ -75,9 +75,12 @@ private slots:
         bool ownedByMain = false;
         const bool ran = WhileModal<about>([&] { ShowAboutBox(&main.window); },
             [&](about* box) {
+                QVERIFY(QTest::qWaitForWindowExposed(box));
                 boxFrame = box->frameGeometry();
                 modal = box->isModal();
-                frameless = box->windowFlags().testFlag(Qt::FramelessWindowHint);
+                // Borderless, and a tool window, which keeps it out of the taskbar.
+                frameless = box->windowFlags().testFlag(Qt::FramelessWindowHint)
+                    && box->windowType() == Qt::Tool;
                 ownedByMain = box->parentWidget() == &main.window;
             });
         QVERIFY(ran);
@@ -129,10 +132,6 @@ private slots:
     void closesWhenAnotherWindowOfTheProgramBecomesActive()
     {
         StandIn main({ 40, 40 });
-        QWidget other;
-        other.resize(100, 100);
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
         bool openWhileActive = false;
         bool closed = false;
         WhileModal<about>([&] { ShowAboutBox(&main.window); },
@@ -140,6 +139,12 @@ private slots:
                 box->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(box));
                 openWhileActive = box->isVisible();
+                // A window of the box's own is one that its modality does not block, so it
+                // can become active on every platform.
+                QWidget other(box, Qt::Window);
+                other.resize(100, 100);
+                other.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&other));
                 other.activateWindow();
                 QTRY_VERIFY(!box->isVisible());
                 closed = true;
