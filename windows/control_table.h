@@ -3,11 +3,10 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <Qt>
 
 #include <span>
-
-#include <QWidget>
 
 // The kinds of control the side windows are built from.
 enum class ControlKind {
