@@ -1,0 +1,117 @@
+// The player on the largest song the editor can make: 10015 steps with every cell holding a
+// note. list and check throughput in MB/s of music data; wav render speed as a multiple of
+// real time.
+#include "build/music_build.h"
+#include "player/music_check.h"
+#include "player/music_file.h"
+#include "player/music_list.h"
+#include "player/vgm_writer.h"
+#include "player/wav_renderer.h"
+#include "song/cell_codes.h"
+#include "song/module1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+std::vector<std::uint8_t> LargestSong(std::int32_t tempo)
+{
+    static constexpr std::int32_t kLetters[] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
+    static constexpr std::int32_t kSharps[] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
+    std::mt19937 random(1);
+    Module1 song;
+    song.ExtendSongToCursor(Module1::kMaxSongLength - 1);
+    for (std::int32_t step = 0; step < song.SongLength; ++step) {
+        for (std::int32_t track = 0; track < Module1::kTracks; ++track) {
+            const auto semitone = random() % 12;
+            song.cell(track, step) = EncodeNote(
+                static_cast<std::int32_t>(random() % 8), kLetters[semitone], kSharps[semitone]);
+        }
+    }
+    return CompileToBytes(song, 0, tempo);
+}
+
+const std::vector<std::uint8_t>& Largest()
+{
+    static const std::vector<std::uint8_t> bytes = LargestSong(5);
+    return bytes;
+}
+
+class NullOutput final : public OutputSink {
+public:
+    bool write(const std::uint8_t*, std::size_t size) override
+    {
+        bytes += size;
+        return true;
+    }
+    std::string error() const override { return {}; }
+    std::uint64_t bytes = 0;
+};
+
+void BM_List(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& bytes = Largest();
+    for (auto _ : state) {
+        const std::string listing = ListMusicFile(ReadMusicFile(bytes));
+        benchmark::DoNotOptimize(listing.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_List)->Unit(benchmark::kMillisecond);
+
+void BM_Check(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& bytes = Largest();
+    for (auto _ : state) {
+        const CheckResult check = CheckMusicFile(bytes);
+        if (!check.ok)
+            state.SkipWithError("the largest song does not pass the check");
+        benchmark::DoNotOptimize(check.ok);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond);
+
+void BM_Vgm(benchmark::State& state)
+{
+    const MusicFile file = ReadMusicFile(Largest());
+    for (auto _ : state) {
+        const VgmResult vgm = WriteVgm(file);
+        benchmark::DoNotOptimize(vgm.bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Largest().size()));
+}
+BENCHMARK(BM_Vgm)->Unit(benchmark::kMillisecond);
+
+// The whole of `wav` after reading: check, VGM, render. Argument: the tempo (frames per step);
+// the speed hardly depends on it, the length of the sound does (167 s at 1 frame a step).
+void BM_Wav(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bytes = LargestSong(static_cast<std::int32_t>(state.range(0)));
+    double soundSeconds = 0;
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const MusicFile file = ReadMusicFile(bytes);
+        if (!CheckMusicFile(file, bytes.size()).ok)
+            state.SkipWithError("the largest song does not pass the check");
+        const VgmResult vgm = WriteVgm(file);
+        NullOutput out;
+        const RenderResult result = RenderWav(vgm.bytes, out);
+        if (!result.ok)
+            state.SkipWithError(result.error.c_str());
+        wallSeconds
+            += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        soundSeconds += static_cast<double>(result.frames) / kWavSampleRate;
+    }
+    state.counters["sound_s"] = soundSeconds / static_cast<double>(state.iterations());
+    state.counters["x_real_time"] = soundSeconds / wallSeconds;
+}
+BENCHMARK(BM_Wav)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
