@@ -8,7 +8,13 @@
 inline std::string RulerText(std::int32_t firstVisibleStep)
 {
     std::string text;
-    for (std::int32_t i = 0; i < 16; ++i)
-        text += (" " + std::to_string(firstVisibleStep + i) + "   ").substr(0, 4);
+    text.reserve(64);
+    for (std::int32_t i = 0; i < 16; ++i) {
+        std::string field(1, ' ');
+        field.append(std::to_string(firstVisibleStep + i));
+        field.append(3, ' ');
+        field.resize(4);
+        text.append(field);
+    }
     return text;
 }
