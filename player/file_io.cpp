@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,6 +67,7 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
 
 OutputFile::OutputFile(std::string path)
     : m_path(std::move(path))
+    , m_target(m_path)
 {
 }
 
@@ -81,14 +83,30 @@ bool OutputFile::fail(const std::string& what)
 bool OutputFile::open()
 {
     struct stat info { };
-    if (::stat(m_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return fail("is a directory");
-    const std::size_t slash = m_path.rfind('/');
-    const std::string base = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+    if (::stat(m_path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return fail("is a directory");
+        if (!S_ISREG(info.st_mode)) {
+            // A device or a pipe (/dev/null, /dev/stdout) is written in place: nothing can be
+            // renamed over it, and nothing there can pass for a finished file either.
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                return fail(ErrnoText(errno));
+            m_fd = fd;
+            return true;
+        }
+        // Through a symbolic link the file it names is replaced; the link stays.
+        if (char* real = ::realpath(m_path.c_str(), nullptr)) {
+            m_target = real;
+            std::free(real);
+        }
+    }
+    const std::size_t slash = m_target.rfind('/');
+    const std::string base = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
     if (base.empty())
         return fail("names a folder, not a file");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = FolderOf(m_path) + "." + base + ".partial-"
+        std::string candidate = FolderOf(m_target) + "." + base + ".partial-"
             + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         // 0666 under the umask, as any new file of the user's would be.
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -130,7 +148,7 @@ bool OutputFile::commit()
     m_fd = -1;
     if (::close(fd) != 0)
         return fail(ErrnoText(errno));
-    if (::rename(m_partial.c_str(), m_path.c_str()) != 0)
+    if (!m_partial.empty() && ::rename(m_partial.c_str(), m_target.c_str()) != 0)
         return fail(ErrnoText(errno));
     m_partial.clear();
     return true;

@@ -18,7 +18,8 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
 
 // Writes a file so that it appears under its name only when complete: the bytes go to a
 // hidden partial file beside it, and commit() renames that over the name. A file that is
-// not committed is removed, so a failed run leaves no output that looks finished.
+// not committed is removed, so a failed run leaves no output that looks finished. A device or
+// a pipe (/dev/null, /dev/stdout) is written straight into.
 class OutputFile final : public OutputSink {
 public:
     explicit OutputFile(std::string path);
@@ -42,6 +43,7 @@ private:
     bool fail(const std::string& what);
 
     std::string m_path;
+    std::string m_target; // m_path, or the file a symbolic link there names
     std::string m_partial;
     std::string m_error;
     int m_fd = -1;

@@ -14,7 +14,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +73,7 @@ private slots:
     void failsWithOneLine();
     void failedRunKeepsTheOldOutput();
     void vgmIsTheLibrarysBytes();
+    void writesThroughALinkAndIntoADevice();
     void progressBarOnlyOnATerminal();
     void interruptedRenderLeavesNoFile();
 };
@@ -263,6 +266,41 @@ void TestCli::vgmIsTheLibrarysBytes()
     QCOMPARE(out.readAll(),
         QByteArray(reinterpret_cast<const char*>(expected.data()),
             static_cast<qsizetype>(expected.size())));
+}
+
+void TestCli::writesThroughALinkAndIntoADevice()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D0 FF"));
+    QVERIFY(QDir(dir.path()).mkdir("renders"));
+    writeFile(dir.filePath("renders/song.vgm"), "an earlier render");
+    QVERIFY(QFile::link(dir.filePath("renders/song.vgm"), dir.filePath("link.vgm")));
+
+    QCOMPARE(run({ "vgm", dir.filePath("in.bin"), "-o", dir.filePath("link.vgm") }).status, 0);
+    QVERIFY(QFileInfo(dir.filePath("link.vgm")).isSymLink());
+    QFile target(dir.filePath("renders/song.vgm"));
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.read(4), QByteArray("Vgm "));
+    QCOMPARE(QDir(dir.filePath("renders")).entryList(QDir::Files | QDir::Hidden),
+        QStringList { "song.vgm" });
+
+    // Into a pipe: written in place, not replaced by a file.
+    const QByteArray pipe = dir.filePath("pipe.wav").toLocal8Bit();
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QProcess process;
+    process.start(kProgram, { "wav", dir.filePath("in.bin"), "-o", QString::fromLocal8Bit(pipe) });
+    QVERIFY(process.waitForFinished(10000));
+    QByteArray received;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, got);
+    ::close(reader);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFileInfo(QString::fromLocal8Bit(pipe)).isFile());
+    QCOMPARE(received.size(), 44 + 5 * 735 * 4); // one step of 5 frames
+    QVERIFY(received.startsWith("RIFF"));
 }
 
 void TestCli::progressBarOnlyOnATerminal()
