@@ -71,6 +71,10 @@ RenderResult RenderWav(
         return result;
     }
 
+    if (gme_vgm_type == nullptr) {
+        result.error = "the game music emulator library was built without its VGM player";
+        return result;
+    }
     Music_Emu* raw = nullptr;
     if (const gme_err_t err
         = gme_open_data(vgm.data(), static_cast<long>(vgm.size()), &raw, kWavSampleRate)) {
