@@ -136,6 +136,23 @@ private slots:
             QVERIFY(form.m.Song == before);
     }
 
+    // Two quick right-clicks, which the window system reports as a double click, still
+    // enter two notes in two cells.
+    void fastDoubleRightClick()
+    {
+        Form1 form;
+        QVERIFY(ShowActive(form));
+        LengthenTo(form, 8);
+        PlaceCursor(form, 1, 2, 0);
+        PianoPointer pointer(form);
+        QTest::mouseDClick(
+            form.windowHandle(), Qt::RightButton, {}, pointer.inWindow(WhiteKey(0, 6)));
+        QCOMPARE(form.m.cell(1, 2), EncodeNote(0, 6, 0));
+        QCOMPARE(form.m.cell(1, 3), EncodeNote(0, 6, 0));
+        QCOMPARE(form.m.cell(1, 4), kCellEmpty);
+        QCOMPARE(form.m.CursorCol, 4);
+    }
+
     // With a button held, every key the pointer slides over replaces the one cursor cell;
     // only the release of the right button moves the cursor.
     void dragAcrossKeys_data()
