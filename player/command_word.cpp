@@ -7,6 +7,27 @@ namespace {
 constexpr std::array<const char*, 12> kSemitoneNames
     = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
+// The rules of the layout that an event can break.
+enum class Breach : std::int8_t { None, Channel, Key2Or3, Key1, KeyOffOctave };
+
+Breach BreachOf(std::int32_t word)
+{
+    const std::int32_t event = word & 0x3FF;
+    const std::int32_t channel = (event >> 4) & 7;
+    const std::int32_t key = event & 0xF;
+    if (event == 0x001)
+        return Breach::None;
+    if (channel == 3 || channel == 7)
+        return Breach::Channel;
+    if (key == 2 || key == 3)
+        return Breach::Key2Or3;
+    if (key == 1)
+        return Breach::Key1;
+    if (key == 0 && (event >> 7) != 0)
+        return Breach::KeyOffOctave;
+    return Breach::None;
+}
+
 } // namespace
 
 CommandWord DecodeWord(std::int32_t word)
@@ -16,13 +37,11 @@ CommandWord DecodeWord(std::int32_t word)
     w.delaySteps = DelaySteps((w.word >> 10) & 3);
     w.octave = (w.word >> 7) & 7;
     w.channel = (w.word >> 4) & 7;
-    const std::int32_t key = w.word & 0xF;
     w.track = TrackOfChannel(w.channel);
+    const std::int32_t key = w.word & 0xF;
 
-    if (!WordFault(w.word).empty()) {
+    if (BreachOf(w.word) != Breach::None) {
         w.kind = WordKind::Invalid;
-        if (w.track == 0)
-            w.octave = 0;
     } else if ((w.word & 0x3FF) == 0x001) {
         w.kind = WordKind::Rest;
         w.track = 0;
@@ -37,20 +56,18 @@ CommandWord DecodeWord(std::int32_t word)
 
 std::string WordFault(std::int32_t word)
 {
-    const std::int32_t event = word & 0x3FF;
-    const std::int32_t octave = (event >> 7) & 7;
-    const std::int32_t channel = (event >> 4) & 7;
-    const std::int32_t key = event & 0xF;
-    if (event == 0x001)
+    switch (BreachOf(word)) {
+    case Breach::None:
         return {};
-    if (channel == 3 || channel == 7)
-        return "channel field " + std::to_string(channel);
-    if (key == 2 || key == 3)
-        return "key " + std::to_string(key);
-    if (key == 1)
+    case Breach::Channel:
+        return "channel field " + std::to_string((word >> 4) & 7);
+    case Breach::Key2Or3:
+        return "key " + std::to_string(word & 0xF);
+    case Breach::Key1:
         return "key 1 outside the rest event";
-    if (key == 0 && octave != 0)
-        return "key-off with octave " + std::to_string(octave);
+    case Breach::KeyOffOctave:
+        return "key-off with octave " + std::to_string((word >> 7) & 7);
+    }
     return {};
 }
 

@@ -29,9 +29,8 @@ CheckResult CheckMusicFile(const MusicFile& file, std::size_t fileSize)
             return Fault(4, "third tempo byte is not 4 x " + std::to_string(t));
     }
     for (const PlacedWord& w : file.words) {
-        const std::string reason = WordFault(w.word.word);
-        if (!reason.empty())
-            return Fault(w.offset, "word " + WordHex(w.word.word) + ": " + reason);
+        if (w.word.kind == WordKind::Invalid)
+            return Fault(w.offset, "word " + WordHex(w.word.word) + ": " + WordFault(w.word.word));
     }
     if (!file.readable)
         return Fault(file.faultOffset, file.fault);
