@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=$(nproc)
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+run_ctest() { ctest --test-dir "$1" --output-on-failure -j "$jobs" | tee -a "$results"; }
 
 echo "== format check"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
@@ -13,15 +16,19 @@ git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== build (warnings as errors)"
 cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOT_WERROR=ON >/dev/null
 cmake --build build-ci -j "$jobs"
-ctest --test-dir build-ci --output-on-failure -j "$jobs"
+run_ctest build-ci
 
 echo "== build (address and undefined sanitizers)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOT_WERROR=ON -DTOT_SANITIZE=ON \
     -DTOT_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+ASAN_OPTIONS=detect_leaks=0 run_ctest build-asan
 
 if [ -x scripts/fuzz.sh ]; then
     echo "== fuzzing (bounded)"
     scripts/fuzz.sh
 fi
+
+# One closing line over both test runs.
+awk '/tests passed, [0-9]+ tests failed out of/ { failed += $4; total += $NF }
+     END { printf "summary: %d passed, %d failed\n", total - failed, failed }' "$results"
