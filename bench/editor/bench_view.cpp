@@ -2,7 +2,6 @@
 #include "editor/form1.h"
 #include "song/cell_codes.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -45,13 +44,3 @@ void ExtendSongToTheLimit(benchmark::State& state)
 BENCHMARK(ExtendSongToTheLimit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -47,16 +47,3 @@ BENCHMARK(BM_BuildWindow<Instrument>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildWindow<Form4>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildWindow<Form5>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildWindow<Form3>)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notes on every opening would drown the figures.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication app(argc, argv);
-    InstallFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

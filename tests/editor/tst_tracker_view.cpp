@@ -17,16 +17,6 @@ const QRgb kGreen = Rgb(0, 255, 0);
 const QRgb kNote = Rgb(0, 0, 192);
 const QRgb kKeyOff = Rgb(180, 30, 0);
 
-// Counts the pixels of one colour inside a cell's interior.
-int countInCell(const Form1& form, int column, int row, QRgb colour)
-{
-    int n = 0;
-    for (int y = 24 * row; y <= 24 * row + 21 && y < 165; ++y)
-        for (int x = 28 * column; x <= 28 * column + 25 && x < 445; ++x)
-            n += GridPixel(form, x, y) == colour;
-    return n;
-}
-
 } // namespace
 
 class TrackerViewTest : public QObject {
@@ -51,7 +41,7 @@ private slots:
         }
         // All seven cells of column 0 are the green cursor column, with no text.
         for (int r = 0; r < 7; ++r)
-            QCOMPARE(countInCell(form, 0, r, kGreen), r == 6 ? 26 * 21 : 26 * 22);
+            QCOMPARE(CountInCell(form, 0, r, kGreen), r == 6 ? 26 * 21 : 26 * 22);
         QCOMPARE(GridPixel(form, 0, 0), kGreen);
         QCOMPARE(GridPixel(form, 25, 21), kGreen);
         // Nothing is drawn below the effects row: its last interior row is clipped.
@@ -122,7 +112,7 @@ private slots:
             const bool black = c >= firstBlackColumn;
             QCOMPARE(GridPixel(form, 28 * c + 24, 24 * 4 + 20) == kBlack, black);
             // Cell texts only for steps inside the song.
-            QCOMPARE(countInCell(form, c, 0, kNote) > 0, first + c < length);
+            QCOMPARE(CountInCell(form, c, 0, kNote) > 0, first + c < length);
         }
         // The cursor row stops at the song's end; the cursor column crosses the black area.
         QCOMPARE(GridPixel(form, 28 * 7 + 24, 24 * 5 + 20), kGreen);
@@ -131,7 +121,7 @@ private slots:
         if (first >= length) {
             // Column 0 is never blackened, and no cursor row or texts are drawn.
             QCOMPARE(GridPixel(form, 10, 24 * 2 + 10), kBackground);
-            QCOMPARE(countInCell(form, 0, 0, kNote), 0);
+            QCOMPARE(CountInCell(form, 0, 0, kNote), 0);
         }
     }
 
@@ -146,19 +136,19 @@ private slots:
         form.m.cell(1, 1) = EncodeNote(2, 3, 1);
         form.m.cell(2, 4) = EncodeNote(0, 0, 0); // on the green cursor column
         form.FullRedraw();
-        QVERIFY(countInCell(form, 1, 0, kKeyOff) > 0);
-        QCOMPARE(countInCell(form, 1, 0, kNote), 0);
-        QVERIFY(countInCell(form, 1, 1, kNote) > 0);
-        QCOMPARE(countInCell(form, 1, 1, kKeyOff), 0);
+        QVERIFY(CountInCell(form, 1, 0, kKeyOff) > 0);
+        QCOMPARE(CountInCell(form, 1, 0, kNote), 0);
+        QVERIFY(CountInCell(form, 1, 1, kNote) > 0);
+        QCOMPARE(CountInCell(form, 1, 1, kKeyOff), 0);
         // Text over the cursor keeps the green around its glyphs (transparent background).
-        QVERIFY(countInCell(form, 4, 2, kNote) > 0);
-        QVERIFY(countInCell(form, 4, 2, kGreen) > 26 * 22 / 2);
+        QVERIFY(CountInCell(form, 4, 2, kNote) > 0);
+        QVERIFY(CountInCell(form, 4, 2, kGreen) > 26 * 22 / 2);
         // The key-off mark is " X ": its glyph stands in the middle character only.
         for (int y = 0; y < 22; ++y)
             for (int x = 28 + 2; x < 28 + 2 + 8; ++x)
                 QVERIFY(GridPixel(form, x, y) != kKeyOff);
         // Empty cells draw nothing.
-        QCOMPARE(countInCell(form, 2, 5, kNote), 0);
+        QCOMPARE(CountInCell(form, 2, 5, kNote), 0);
     }
 
     void cellTextAtItsPlace()

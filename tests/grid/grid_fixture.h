@@ -18,15 +18,6 @@
 
 namespace grid {
 
-// Makes the song exactly `length` steps long (it starts with one step).
-inline void GrowSongTo(Module1& m, std::int32_t length)
-{
-    const std::int32_t col = m.CursorCol;
-    m.CursorCol = 0;
-    m.ExtendSongToCursor(length - 1);
-    m.CursorCol = col;
-}
-
 // A note in every cell, different from its neighbours, so any stray write shows.
 inline std::int32_t PatternNote(std::int32_t track, std::int32_t step)
 {

@@ -9,15 +9,6 @@ namespace {
 
 const QRgb kKeyOff = Rgb(180, 30, 0);
 
-int countInCell(const Form1& form, int column, int row, QRgb colour)
-{
-    int n = 0;
-    for (int y = 24 * row; y <= 24 * row + 21 && y < 165; ++y)
-        for (int x = 28 * column; x <= 28 * column + 25 && x < 445; ++x)
-            n += GridPixel(form, x, y) == colour;
-    return n;
-}
-
 void showFilled(Form1& form, int length, int first, int col, int row)
 {
     GrowSongTo(form.m, length);
@@ -76,7 +67,7 @@ private slots:
         QCOMPARE(Snapshot(form), expected);
         QCOMPARE(form.drawGridCount() - draws, redraws);
         if (redraws != 0)
-            QCOMPARE(countInCell(form, 5, 2, kKeyOff) > 0, cellAfter == kCellKeyOff);
+            QCOMPARE(CountInCell(form, 5, 2, kKeyOff) > 0, cellAfter == kCellKeyOff);
         // Releasing does nothing more.
         Release(form, button, CellMiddle(5, 2));
         QCOMPARE(form.drawGridCount() - draws, redraws);
@@ -150,7 +141,7 @@ private slots:
             }
         }
         if (written == kCellKeyOff)
-            QVERIFY(countInCell(form, col, row, kKeyOff) > 0);
+            QVERIFY(CountInCell(form, col, row, kKeyOff) > 0);
     }
 
     // Presses on the border above the rows, and drags that leave the rows upwards or
@@ -319,7 +310,7 @@ private slots:
             QCOMPARE(form.m.cell(0, s), s < 3 ? PatternNote(0, s) : kCellKeyOff);
             QCOMPARE(form.m.cell(1, s), s < 5 ? PatternNote(1, s) : kCellEmpty);
         }
-        QCOMPARE(countInCell(form, 15, 0, kKeyOff) > 0, true);
+        QCOMPARE(CountInCell(form, 15, 0, kKeyOff) > 0, true);
     }
 
     // With several buttons held the cursor follows the mouse and no cell changes, also past

@@ -4,7 +4,6 @@
 #include "grid_fixture.h"
 
 #include <QStyle>
-#include <QStyleOptionSlider>
 
 using namespace grid;
 
@@ -39,22 +38,6 @@ QImage reference(const Module1& state, int first)
     ScrollTo(other, first);
     other.FullRedraw();
     return other.Tracker->image;
-}
-
-QRect subControl(const QScrollBar* bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.subControls = QStyle::SC_All;
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
 }
 
 void clickBar(Form1& form, QPoint onBar)
@@ -125,16 +108,16 @@ private slots:
             bar->setValue(target);
             break;
         case Way::RightArrow:
-            clickBar(form, subControl(bar, QStyle::SC_ScrollBarAddLine).center());
+            clickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
             break;
         case Way::LeftArrow:
-            clickBar(form, subControl(bar, QStyle::SC_ScrollBarSubLine).center());
+            clickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarSubLine).center());
             break;
         case Way::PageRight:
-            clickBar(form, subControl(bar, QStyle::SC_ScrollBarAddPage).center());
+            clickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
             break;
         case Way::PageLeft:
-            clickBar(form, subControl(bar, QStyle::SC_ScrollBarSubPage).center());
+            clickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarSubPage).center());
             break;
         case Way::BarKeyRight:
         case Way::BarKeyEnd:
@@ -146,7 +129,7 @@ private slots:
             break;
         case Way::ThumbDrag: {
             const QPoint start
-                = bar->mapTo(&form, subControl(bar, QStyle::SC_ScrollBarSlider).center());
+                = bar->mapTo(&form, ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center());
             QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, start);
             for (int dx : { 7, 30, 90, 200 })
                 QTest::mouseMove(form.windowHandle(), start + QPoint(dx, 0));

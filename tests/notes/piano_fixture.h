@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/form1.h"
+#include "../editor/form1_fixture.h"
 #include "song/cell_codes.h"
 
 #include <QApplication>
@@ -74,15 +74,6 @@ private:
     QPoint m_last;
 };
 
-// Lengthens the song to `length` steps without moving the cursor.
-inline void LengthenTo(Form1& form, std::int32_t length)
-{
-    const std::int32_t col = form.m.CursorCol;
-    form.m.CursorCol = 0;
-    form.m.ExtendSongToCursor(length - 1);
-    form.m.CursorCol = col;
-}
-
 // Places the cursor and the view, then draws the grid as every editing command leaves it.
 inline void PlaceCursor(Form1& form, std::int32_t row, std::int32_t col, std::int32_t first)
 {
@@ -91,9 +82,3 @@ inline void PlaceCursor(Form1& form, std::int32_t row, std::int32_t col, std::in
     form.TrackPos->setValue(first);
     form.FullRedraw();
 }
-
-inline QRgb GridRgb(const Form1& form, int x, int y)
-{
-    return form.Tracker->image.pixel(x, y) & 0xFFFFFF;
-}
-inline QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }

@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOptionSlider>
 
 #include <vector>
 
@@ -18,16 +17,6 @@ namespace {
 const QRgb kGreen = Rgb(0, 255, 0);
 const QRgb kNote = Rgb(0, 0, 192);
 const QRgb kBlack = Rgb(0, 0, 0);
-
-// Pixels of one colour inside a cell's 26 x 22 interior.
-int countInCell(const Form1& form, int column, int row, QRgb colour)
-{
-    int n = 0;
-    for (int y = 24 * row; y <= 24 * row + 21 && y < 165; ++y)
-        for (int x = 28 * column; x <= 28 * column + 25 && x < 445; ++x)
-            n += GridRgb(form, x, y) == colour;
-    return n;
-}
 
 // What the window shows on the screen inside a rectangle of the window's coordinates.
 QImage onScreen(Form1& form, const QRect& rect)
@@ -41,25 +30,6 @@ QImage onScreen(Form1& form, const QRect& rect)
 bool insideCell(int x, int y, int column, int row)
 {
     return x >= 28 * column && x <= 28 * column + 25 && y >= 24 * row && y <= 24 * row + 21;
-}
-
-// The centre of a scroll bar's thumb, in the bar's own coordinates.
-QPoint thumbCentre(const QScrollBar* bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()
-        ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
-        .center();
 }
 
 } // namespace
@@ -107,7 +77,7 @@ private slots:
 
         Form1 form;
         QVERIFY(ShowActive(form));
-        LengthenTo(form, first + 20);
+        GrowSongTo(form.m, first + 20);
         PlaceCursor(form, row, col, first);
         const std::vector<std::int32_t> before = form.m.Song;
         form.Text1->setFocus();
@@ -142,7 +112,7 @@ private slots:
     {
         Form1 form;
         QVERIFY(ShowActive(form));
-        LengthenTo(form, 8);
+        GrowSongTo(form.m, 8);
         PlaceCursor(form, 1, 2, 0);
         PianoPointer pointer(form);
         QTest::mouseDClick(
@@ -170,7 +140,7 @@ private slots:
 
         Form1 form;
         QVERIFY(ShowActive(form));
-        LengthenTo(form, 10);
+        GrowSongTo(form.m, 10);
         PlaceCursor(form, 3, 4, 0);
         form.m.cell(3, 5) = kCellKeyOff;
         const std::int64_t grids = form.drawGridCount();
@@ -215,7 +185,7 @@ private slots:
     {
         Form1 form;
         QVERIFY(ShowActive(form));
-        LengthenTo(form, 16);
+        GrowSongTo(form.m, 16);
         form.m.cell(0, 2) = EncodeNote(4, 6, 0);
         form.m.cell(1, 7) = EncodeNote(5, 5, 1); // the cursor cell, about to be replaced
         form.m.cell(2, 7) = kCellKeyOff;
@@ -296,20 +266,20 @@ private slots:
         // "G#2" in the grid's text colour on the green box, with nothing else in the cell.
         const int x0 = 28 * col;
         const int y0 = 24 * row;
-        QCOMPARE(GridRgb(form, x0, y0), kGreen);
-        QCOMPARE(GridRgb(form, x0 + 1, y0 + 21), kGreen);
-        QCOMPARE(GridRgb(form, std::min(x0 + 25, 444), y0 + 21), kGreen);
-        QVERIFY(countInCell(form, col, row, kNote) > 20);
-        QCOMPARE(countInCell(form, col, row, kNote) + countInCell(form, col, row, kGreen),
+        QCOMPARE(GridPixel(form, x0, y0), kGreen);
+        QCOMPARE(GridPixel(form, x0 + 1, y0 + 21), kGreen);
+        QCOMPARE(GridPixel(form, std::min(x0 + 25, 444), y0 + 21), kGreen);
+        QVERIFY(CountInCell(form, col, row, kNote) > 20);
+        QCOMPARE(CountInCell(form, col, row, kNote) + CountInCell(form, col, row, kGreen),
             (std::min(x0 + 25, 444) - x0 + 1) * 22);
         for (int y = y0; y <= y0 + 21; ++y)
             for (int x = x0; x < x0 + 2; ++x)
-                QCOMPARE(GridRgb(form, x, y), kGreen); // the text starts 2 pixels in
+                QCOMPARE(GridPixel(form, x, y), kGreen); // the text starts 2 pixels in
         // The grid now shows the song up to the cursor column: nothing black before it, the
         // cursor row green across the song, black after it.
-        QCOMPARE(GridRgb(form, x0 - 28 + 10, y0 + 10), kGreen);
+        QCOMPARE(GridPixel(form, x0 - 28 + 10, y0 + 10), kGreen);
         if (col < 15)
-            QCOMPARE(GridRgb(form, x0 + 28 + 10, y0 + 10), kBlack);
+            QCOMPARE(GridPixel(form, x0 + 28 + 10, y0 + 10), kBlack);
         pointer.release(button, BlackKey(2, 4));
     }
 
@@ -424,7 +394,8 @@ private slots:
         Form1 form;
         QVERIFY(ShowActive(form));
         QScrollBar* bar = form.OctaveSel;
-        const QPoint from = bar->mapTo(&form, thumbCentre(bar));
+        const QPoint from
+            = bar->mapTo(&form, ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center());
         const QPoint to = from + QPoint(bar->width() / 2, 0);
         QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, from);
         QTest::mouseMove(form.windowHandle(), from + QPoint(10, 0));
@@ -473,7 +444,7 @@ private slots:
 
         Form1 form;
         QVERIFY(ShowActive(form));
-        LengthenTo(form, 8);
+        GrowSongTo(form.m, 8);
         PlaceCursor(form, 2, 6, 0);
         QVERIFY(!form.Piano->rect().contains(outside));
         QVERIFY(form.rect().contains(PianoPointer(form).inWindow(outside)));
