@@ -20,7 +20,7 @@ constexpr std::int32_t kHeight = 223;
 
 // The labels have no size: they fit their text. "v1.87" takes the system's button-text
 // colour, set below.
-const ControlSpec kAboutLayout[] = {
+const ControlRow kAboutLayout[] = {
     { "Label1", ControlKind::Label, "", { 8, 0, 0, 0 }, "Tarnvel", kTitleFont, Qt::AlignLeft,
         QColor(255, 0, 0) },
     { "Label2", ControlKind::Label, "", { 8, 32, 0, 0 }, "Ombrix", kTitleFont, Qt::AlignLeft,

@@ -14,13 +14,13 @@
 
 namespace {
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent)
+QWidget* CreateControl(const ControlRow& row, QWidget* parent)
 {
-    const QString& caption = spec.caption;
-    switch (spec.kind) {
+    const QString& caption = row.caption;
+    switch (row.kind) {
     case ControlKind::Label: {
         auto* label = new QLabel(caption, parent);
-        label->setAlignment(spec.align | Qt::AlignTop);
+        label->setAlignment(row.align | Qt::AlignTop);
         return label;
     }
     case ControlKind::TextField:
@@ -53,26 +53,26 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent)
 
 } // namespace
 
-void BuildControls(QWidget* clientArea, std::span<const ControlSpec> table)
+void BuildControls(QWidget* clientArea, std::span<const ControlRow> table)
 {
-    for (const ControlSpec& spec : table) {
+    for (const ControlRow& row : table) {
         QWidget* parent = clientArea;
-        if (!spec.parent.isEmpty())
-            parent = ControlNamed<QWidget>(clientArea, spec.parent);
-        QWidget* control = CreateControl(spec, parent);
-        control->setObjectName(spec.name);
-        control->setFont(MakeFont(QString::fromLatin1(spec.font.family), spec.font.points,
-            spec.font.bold, spec.font.italic));
-        if (spec.textColour.isValid()) {
+        if (!row.parent.isEmpty())
+            parent = ControlNamed<QWidget>(clientArea, row.parent);
+        QWidget* control = CreateControl(row, parent);
+        control->setObjectName(row.name);
+        control->setFont(MakeFont(
+            QString::fromLatin1(row.font.family), row.font.points, row.font.bold, row.font.italic));
+        if (row.textColour.isValid()) {
             QPalette palette = control->palette();
-            palette.setColor(QPalette::WindowText, spec.textColour);
+            palette.setColor(QPalette::WindowText, row.textColour);
             control->setPalette(palette);
         }
-        if (spec.rect.width() > 0 && spec.rect.height() > 0) {
-            control->setGeometry(spec.rect);
+        if (row.rect.width() > 0 && row.rect.height() > 0) {
+            control->setGeometry(row.rect);
         } else {
             control->adjustSize();
-            control->move(spec.rect.topLeft());
+            control->move(row.rect.topLeft());
         }
     }
 }

@@ -35,7 +35,7 @@ inline constexpr FontSpec kSystemFont { "MS Sans Serif", 8.25 };
 // One line of a window's layout table. A width or height of 0 makes the control size itself
 // to its content. `parent` names the frame the control stands in; empty for the client area.
 // `caption` is a label's, button's, frame's or check box's caption, a field's initial text.
-struct ControlSpec {
+struct ControlRow {
     QString name;
     ControlKind kind;
     QString parent;
@@ -48,7 +48,7 @@ struct ControlSpec {
 
 // Creates the controls of a table on the client area, in table order (frames before the
 // controls they hold), each with its object name, place, size, caption and font.
-void BuildControls(QWidget* clientArea, std::span<const ControlSpec> table);
+void BuildControls(QWidget* clientArea, std::span<const ControlRow> table);
 
 // The control of the client area with the given object name; asserts that it exists.
 template <typename T> T* ControlNamed(QWidget* clientArea, const QString& name)

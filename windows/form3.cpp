@@ -10,7 +10,7 @@ namespace {
 constexpr FontSpec kTableFont { "Courier New", 8.25 };
 
 // The heads end in a line break: the table's first row would follow on the next line.
-const ControlSpec kForm3Layout[] = {
+const ControlRow kForm3Layout[] = {
     { "Text1", ControlKind::MultiLineText, "", { 8, 8, 233, 297 },
         "Word    Track    Key    Delay\n", kTableFont },
     { "Command1", ControlKind::Button, "", { 192, 312, 49, 17 }, "OK" },

@@ -13,7 +13,7 @@ namespace {
 constexpr FontSpec kListFont { "Courier New", 8.25 };
 constexpr std::int32_t kClientHeight = 343;
 
-const ControlSpec kForm4Layout[] = {
+const ControlRow kForm4Layout[] = {
     { "List1", ControlKind::ListBox, "", { 0, 0, 313, 312 }, "", kListFont },
     { "Text1", ControlKind::MultiLineText, "", { 316, 0, 249, 345 }, "Text1", kListFont },
     { "Command3", ControlKind::Button, "", { 0, 316, 97, 25 }, "Insert Into Play" },

@@ -10,7 +10,7 @@ namespace {
 constexpr FontSpec kBold { "MS Sans Serif", 8.25, true };
 
 // Labels have no size: they fit their text. Positions inside a frame are relative to it.
-const ControlSpec kForm5Layout[] = {
+const ControlRow kForm5Layout[] = {
     { "Label1_0", ControlKind::Label, "", { 8, 8, 0, 0 }, "Select F-X Type:" },
     { "Combo1", ControlKind::ComboBox, "", { 96, 8, 249, 21 }, "Combo1", kBold },
     { "Label1_3", ControlKind::Label, "", { 8, 32, 0, 0 }, "Enter a Name:" },

@@ -64,16 +64,16 @@ QString Indexed(const char* name, int i)
 }
 
 // A text field starts at "0" and a check box, captioned "ON", cleared.
-ControlSpec FieldSpec(QString name, ControlKind kind, QString parent, int x, int y)
+ControlRow FieldSpec(QString name, ControlKind kind, QString parent, int x, int y)
 {
     if (kind == ControlKind::CheckBox)
         return { name, kind, parent, { x, y, 41, 17 }, "ON" };
     return { name, kind, parent, { x, y, 41, 19 }, "0", kFieldFont };
 }
 
-std::vector<ControlSpec> InstrumentLayout()
+std::vector<ControlRow> InstrumentLayout()
 {
-    std::vector<ControlSpec> table;
+    std::vector<ControlRow> table;
     const int rows = static_cast<int>(std::size(kOperatorRows));
     for (int r = 0; r < rows; ++r) {
         const OperatorRow& row = kOperatorRows[r];
