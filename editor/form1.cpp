@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <initializer_list>
+
 namespace {
 
 constexpr const char* kCaption = "Tarnvel Ombrix Tracker v1.87";
@@ -245,7 +247,11 @@ void Form1::buildLayout()
         if (label)
             label->installEventFilter(this);
     Label4->installEventFilter(this);
-    Text3->installEventFilter(this);
+    // The controls that take the focus, so that one taking it from a Tempo field that had
+    // only lent it to a menu runs the field's rule.
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             Tracker, TrackPos, Piano, OctaveSel, Text1, Text2, Text3, Text4 })
+        control->installEventFilter(this);
 
     setTabOrder(Tracker, TrackPos);
     setTabOrder(TrackPos, Piano);
@@ -317,17 +323,39 @@ void Form1::placeFrameAtTopLeft(int triesLeft)
     QTimer::singleShot(25, this, [this, triesLeft] { placeFrameAtTopLeft(triesLeft - 1); });
 }
 
-void Form1::focusReturn() { Tracker->setFocus(Qt::MouseFocusReason); }
+void Form1::focusReturn()
+{
+    Tracker->setFocus(Qt::MouseFocusReason);
+    // In a window that is not active the focus moves without any focus event.
+    if (m_tempoRulePending && focusWidget() != Text3)
+        runPendingTempoRule();
+}
+
+void Form1::runPendingTempoRule()
+{
+    m_tempoRulePending = false;
+    Text3_LostFocus();
+}
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Text3 && event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Opening a menu, or another window becoming active, does not take the focus from
-        // the field within this window.
-        if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason
-            && reason != Qt::ActiveWindowFocusReason)
-            Text3_LostFocus();
+        // Opening a menu, the menu bar or another window does not take the focus from the
+        // field within this window, and the focus coming back from them does not give it.
+        const bool lent = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason
+            || reason == Qt::ActiveWindowFocusReason;
+        if (watched == Text3) {
+            if (event->type() == QEvent::FocusIn)
+                m_tempoRulePending = false;
+            else if (lent)
+                m_tempoRulePending = true;
+            else
+                runPendingTempoRule();
+        } else if (event->type() == QEvent::FocusIn && !lent && m_tempoRulePending && isEnabled()) {
+            // A disabled window moves its focus by itself, not at the user's hand.
+            runPendingTempoRule();
+        }
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress) {

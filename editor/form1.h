@@ -108,6 +108,7 @@ private:
     void Form_Load();
     void Form_Unload();
     void focusReturn();
+    void runPendingTempoRule();
     void placeFrameAtTopLeft(int triesLeft);
     void ExtendSongToCursor();
     void scrollLeft();
@@ -118,6 +119,9 @@ private:
     std::unique_ptr<CellTextCache> m_cellTexts;
     std::int64_t m_drawGridCount = 0;
     bool m_placedAtTopLeft = false;
+    // The Tempo field gave the keyboard to a menu, the menu bar or another window, which does
+    // not count as losing the focus; it loses it once a control of this window takes it.
+    bool m_tempoRulePending = false;
 };
 
 // Sets a field's text only when it differs, so an equal text raises no Change event.

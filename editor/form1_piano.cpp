@@ -29,7 +29,7 @@ void Form1::Piano_MouseMove(std::int16_t Button, std::int16_t Shift, float X, fl
 {
     (void)Shift;
     // Moving the focus runs the Tempo field's rule when that field had it.
-    Tracker->setFocus(Qt::MouseFocusReason);
+    focusReturn();
     const QImage& picture = Piano->image;
     const PianoHit hit = PianoHitTest(X, Y, OctaveSel->value(),
         [&picture](std::int32_t x, std::int32_t y) { return keyboardPixel(picture, x, y); });
@@ -72,4 +72,4 @@ void Form1::OctaveSel_Change()
     Label3[1]->setText(QString::fromStdString(OctaveRangeCaption(OctaveSel->value())));
 }
 
-void Form1::Label4_Click() { Tracker->setFocus(Qt::MouseFocusReason); }
+void Form1::Label4_Click() { focusReturn(); }

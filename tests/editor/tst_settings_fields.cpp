@@ -1,6 +1,7 @@
 // The Intro, Breaks and Tempo fields as the user edits them on the main window.
 #include "form1_fixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -160,6 +161,76 @@ private slots:
         QCOMPARE(form.Text3->text(), QString("100"));
         form.Tracker->setFocus();
         QCOMPARE(form.Text3->text(), QString("64"));
+    }
+
+    // The menu bar (a lone Alt) and another window take the keyboard from the Tempo field
+    // without taking its focus; the field loses it only when a control of this window gets it.
+    void tempoAfterTheMenuBarOrAnotherWindow_data()
+    {
+        QTest::addColumn<QString>("away");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("fieldFocused");
+        QTest::newRow("Alt, Escape") << "Alt"
+                                     << "Escape"
+                                     << "100" << true;
+        QTest::newRow("Alt, click on the grid") << "Alt"
+                                                << "grid click"
+                                                << "64" << false;
+        QTest::newRow("Alt, pointer over the keyboard") << "Alt"
+                                                        << "piano move"
+                                                        << "64" << false;
+        QTest::newRow("another window, back") << "window"
+                                              << "back"
+                                              << "100" << true;
+        QTest::newRow("another window, pointer over the keyboard") << "window"
+                                                                   << "piano move"
+                                                                   << "64" << false;
+    }
+    void tempoAfterTheMenuBarOrAnotherWindow()
+    {
+        QFETCH(QString, away);
+        QFETCH(QString, then);
+        QFETCH(QString, shown);
+        QFETCH(bool, fieldFocused);
+        Form1 form;
+        ShowAndFocus(form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Text3->setFocus();
+        form.Text3->selectAll();
+        QTest::keyClicks(form.Text3, "100");
+
+        QWidget other;
+        if (away == "Alt") {
+            QTest::keyClick(form.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+            QVERIFY(QApplication::focusWidget() != form.Text3);
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QCOMPARE(form.Text3->text(), QString("100"));
+
+        if (then == "Escape") {
+            QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+        } else if (then == "grid click") {
+            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                form.Tracker->mapTo(&form, QPoint(60, 40)));
+        } else if (then == "piano move") {
+            // From elsewhere first: a move to where the pointer already is goes unreported.
+            QTest::mouseMove(form.windowHandle(), form.Label3[4]->mapTo(&form, QPoint(5, 5)));
+            QCOMPARE(form.Text3->text(), QString("100"));
+            QTest::mouseMove(form.windowHandle(), form.Piano->mapTo(&form, QPoint(100, 50)));
+            QCOMPARE(form.Label4->text(), QString("G 0"));
+        }
+        QCOMPARE(form.Text3->text(), shown);
+        if (away == "window") {
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        }
+        QCOMPARE(form.Text3->text(), shown);
+        QCOMPARE(QApplication::focusWidget(),
+            fieldFocused ? static_cast<QWidget*>(form.Text3) : form.Tracker);
     }
 };
 
