@@ -40,11 +40,14 @@ std::int32_t CellWord(std::int32_t cell, std::int32_t track)
     assert(cell > 0 && cell != kCellEndSignal);
     if (cell == kCellKeyOff)
         return ConvChannel(track);
-    const std::int32_t octave = (cell - 1) / 16;
+    const auto octave = static_cast<std::uint32_t>((cell - 1) / 16);
     const std::int32_t r = (cell - 1) % 16; // 2 * letter + sharp
     // E has no sharp, so from F on the semitone is one less than r.
     const std::int32_t semitone = r > 4 ? r - 1 : r;
-    return 128 * octave + ConvChannel(track) + 4 + semitone;
+    const auto word = 128 * octave + static_cast<std::uint32_t>(ConvChannel(track) + 4 + semitone);
+    // Only the low 12 bits reach the file; cutting here keeps a code the piano never enters
+    // (octave 8 and up) from overflowing, here or when the delay code is added.
+    return static_cast<std::int32_t>(word & 0xFFF);
 }
 
 void FlushPending(std::int32_t pending, std::int32_t gap, const WordCallback& out)

@@ -16,7 +16,8 @@ using StepCallback = std::function<void(std::int32_t step)>;
 std::int32_t ConvChannel(std::int32_t track);
 
 // The event word (without delay) of a cell on `track` that holds a note code or the key-off
-// mark 129. A note gives 128 * octave + channel code + key, the key being 4 + semitone.
+// mark 129. A note gives 128 * octave + channel code + key, the key being 4 + semitone, cut to
+// its low 12 bits (which changes nothing for the piano's octaves 0..7).
 std::int32_t CellWord(std::int32_t cell, std::int32_t track);
 
 // Hands `pending` to `out` with a delay of `gap` steps (gap >= 0): the delay code takes 0, 1, 2

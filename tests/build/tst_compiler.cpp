@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 // The music compiler: channel codes, cell words, the flush rule, the scan, and whole files.
 class TestCompiler : public QObject {
     Q_OBJECT
@@ -68,6 +70,11 @@ void TestCompiler::cellWords_data()
     QTest::newRow("key-off on track 1") << kCellKeyOff << 0 << 0x000;
     QTest::newRow("key-off on track 4") << kCellKeyOff << 3 << 0x040;
     QTest::newRow("key-off on track 6") << kCellKeyOff << 5 << 0x060;
+
+    // Codes the piano never enters still give a defined word, of which only the low 12 bits
+    // reach the file: 128 x 32 + 4 = 0x1004, and 2^34 - 128 + 96 + 4 + 13 for the largest cell.
+    QTest::newRow("octave 32 keeps the low 12 bits") << 513 << 0 << 0x004;
+    QTest::newRow("the largest cell") << std::numeric_limits<std::int32_t>::max() << 5 << 0xFF1;
 }
 
 void TestCompiler::cellWords()
@@ -172,6 +179,8 @@ void TestCompiler::compilesToBytes_data()
     QTest::newRow("two notes on one step")
         << 1 << "0:0:49 0:1:75" << 0 << 5.0 << "00 00 05 0A 14 18 4D 61 FF";
     QTest::newRow("tempo 64") << 1 << "" << 65535 << 64.0 << "FF FF 00 00 00 FF";
+    // The word of a code past the piano's, 0x1004, is cut to 0x004 as the writer would cut it.
+    QTest::newRow("cell 513") << 1 << "0:0:513" << 0 << 5.0 << "00 00 05 0A 14 40 40 FF";
     QTest::newRow("tempo 12.7") << 1 << "" << 256 << 12.7 << "00 01 0D 19 33 FF";
 }
 
