@@ -74,6 +74,47 @@ private slots:
             QCOMPARE(field->text(), text);
     }
 
+    // Fonts at their pixel sizes for 96 dpi, bold, and the text alignment of each caption.
+    void fonts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("alignment"); // horizontal alignment; 0 for the grid and the fields
+        const int left = Qt::AlignLeft;
+        const int right = Qt::AlignRight;
+        const int centre = Qt::AlignHCenter;
+        const QString mono = "Liberation Mono";
+        const QString sans = "Liberation Sans";
+        QTest::newRow("Tracker") << "Tracker" << mono << 13 << 0;
+        QTest::newRow("ruler") << "Label3_0" << mono << 11 << left;
+        for (int i = 0; i < 7; ++i) {
+            QTest::addRow("Label1_%d", i) << QString("Label1_%1").arg(i) << sans << 11 << left;
+            QTest::addRow("Label2_%d", i) << QString("Label2_%1").arg(i) << sans << 11 << right;
+        }
+        for (int i = 2; i <= 5; ++i)
+            QTest::addRow("Label3_%d", i) << QString("Label3_%1").arg(i) << sans << 11 << left;
+        for (int i = 1; i <= 4; ++i)
+            QTest::addRow("Text%d", i) << QString("Text%1").arg(i) << mono << 11 << 0;
+        QTest::newRow("note display") << "Label4" << mono << 11 << centre;
+        QTest::newRow("octave range") << "Label3_1" << mono << 11 << centre;
+    }
+    void fonts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        QFETCH(int, pixelSize);
+        QFETCH(int, alignment);
+        Form1 form;
+        auto* widget = form.centralWidget()->findChild<QWidget*>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(QFontInfo(widget->font()).family(), family);
+        QCOMPARE(QFontInfo(widget->font()).pixelSize(), pixelSize);
+        QVERIFY(widget->font().bold());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
+    }
+
     void settings()
     {
         Form1 form;
@@ -88,12 +129,6 @@ private slots:
         QCOMPARE(form.Tracker->contentsRect(), QRect(2, 2, 445, 165));
         QCOMPARE(form.Tracker->image.size(), QSize(445, 165));
         QCOMPARE(form.Piano->cursor().shape(), Qt::UpArrowCursor);
-        // Fonts at their pixel sizes for 96 dpi.
-        QCOMPARE(form.Tracker->font().pixelSize(), 13);
-        QVERIFY(form.Tracker->font().bold());
-        QCOMPARE(form.Label3[0]->font().pixelSize(), 11);
-        QCOMPARE(QFontInfo(form.Label3[0]->font()).family(), QString("Liberation Mono"));
-        QCOMPARE(QFontInfo(form.Label1[0]->font()).family(), QString("Liberation Sans"));
         // Four ruler characters are exactly one grid column.
         QCOMPARE(QFontMetrics(form.Label3[0]->font()).horizontalAdvance("0000"), 28);
     }
@@ -111,7 +146,22 @@ private slots:
         QCOMPARE(form.Label2[6]->palette().color(QPalette::WindowText).rgb(), qRgb(192, 64, 0));
         QCOMPARE(form.Label4->palette().color(QPalette::Window).rgb(), qRgb(255, 0, 0));
         QCOMPARE(form.Label4->palette().color(QPalette::WindowText).rgb(), qRgb(255, 255, 0));
-        QCOMPARE(form.Text1->palette().color(QPalette::Text).rgb(), qRgb(192, 0, 192));
+        // Magenta text on the button-face colour in all four fields.
+        for (QLineEdit* field : { form.Text1, form.Text2, form.Text3, form.Text4 }) {
+            QCOMPARE(field->palette().color(QPalette::Text).rgb(), qRgb(192, 0, 192));
+            QCOMPARE(
+                field->palette().color(QPalette::Base), field->palette().color(QPalette::Button));
+        }
+        QVERIFY(form.Label4->frameShape() != QFrame::NoFrame); // a single border
+    }
+
+    // "Exit" closes the window as its close box does.
+    void exitClosesTheWindow()
+    {
+        Form1 form;
+        ShowAndFocus(form);
+        form.mnuExit->trigger();
+        QVERIFY(!form.isVisible());
     }
 
     void menus()
