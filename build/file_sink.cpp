@@ -102,7 +102,8 @@ bool FileSink::doCommit()
     }
     if (!flushBuffer())
         return false;
-    if (::fsync(m_fd) != 0) {
+    // A file system that cannot sync (EINVAL) has still taken every byte.
+    if (::fsync(m_fd) != 0 && errno != EINVAL) {
         fail("write", m_path, errno);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "music_check.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
@@ -19,14 +20,23 @@ CheckResult CheckMusicFile(std::span<const std::uint8_t> bytes)
 CheckResult CheckMusicFile(const MusicFile& file, std::size_t fileSize)
 {
     if (fileSize >= kMusicHeaderSize) {
-        // Tempo runs 1..64 and 64 is written as 0, so T, 2 T and 4 T always fit a byte.
+        // The build writes T, 2 T and 4 T each rounded from one tempo, which may be a fraction
+        // when the menu was chosen straight after typing; 64 is written as 0, so T is at most
+        // 64 (from 63.5 up to 63.875). The bytes must fit one tempo within half a step each.
         const std::int32_t t = file.header.tempo[0];
-        if (t > 63)
-            return Fault(2, "tempo byte " + std::to_string(t) + " is above 63");
-        if (file.header.tempo[1] != 2 * t)
-            return Fault(3, "second tempo byte is not 2 x " + std::to_string(t));
-        if (file.header.tempo[2] != 4 * t)
-            return Fault(4, "third tempo byte is not 4 x " + std::to_string(t));
+        if (t > 64)
+            return Fault(2, "tempo byte " + std::to_string(t) + " is above 64");
+        double low = t - 0.5;
+        double high = t + 0.5;
+        for (std::size_t k = 1; k < 3; ++k) {
+            const double factor = k == 1 ? 2.0 : 4.0;
+            low = std::max(low, (file.header.tempo[k] - 0.5) / factor);
+            high = std::min(high, (file.header.tempo[k] + 0.5) / factor);
+            if (low > high)
+                return Fault(2 + k,
+                    std::string(k == 1 ? "second" : "third") + " tempo byte is not "
+                        + (k == 1 ? "2" : "4") + " x " + std::to_string(t));
+        }
     }
     for (const PlacedWord& w : file.words) {
         if (w.word.kind == WordKind::Invalid)

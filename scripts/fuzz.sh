@@ -17,7 +17,7 @@ corpus="$build/fuzz-corpus"
 mkdir -p "$corpus"
 ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/fuzz_music_data" \
     -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$corpus" fuzz/corpus >"$build/fuzz.log" 2>&1 || {
+    -print_final_stats=1 -artifact_prefix="$build/" "$corpus" fuzz/corpus >"$build/fuzz.log" 2>&1 || {
     tail -n 60 "$build/fuzz.log"
     echo "fuzzing found a fault: see $build/fuzz.log" >&2
     exit 1

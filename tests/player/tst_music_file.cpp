@@ -139,6 +139,11 @@ void TestMusicFile::checks_data()
     QTest::newRow("worked example") << QByteArray("2C 01 05 0A 14 18 4A 94 40 00 FF") << "ok";
     QTest::newRow("no event: header and FF") << QByteArray("00 00 05 0A 14 FF") << "ok";
     QTest::newRow("tempo 64") << QByteArray("00 00 00 00 00 61 D0 FF") << "ok";
+    // A tempo typed as a fraction and built before the field confirmed it.
+    QTest::newRow("tempo 2.5") << QByteArray("00 00 02 05 0A FF") << "ok";
+    QTest::newRow("tempo 12.7") << QByteArray("00 00 0D 19 33 FF") << "ok";
+    QTest::newRow("tempo 0.4") << QByteArray("00 00 00 01 02 FF") << "ok";
+    QTest::newRow("tempo 63.6") << QByteArray("00 00 40 7F FE FF") << "ok";
     QTest::newRow("odd word count") << QByteArray("00 00 05 0A 14 61 D0 FF") << "ok";
     QTest::newRow("rests and key-off")
         << QByteArray("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF") << "ok";
@@ -166,14 +171,16 @@ void TestMusicFile::checks_data()
         "00 00 05 0A 14 61 D5 FF") << "offset 6: the nibble beside the end mark is not 0";
 
     // Header fields.
-    QTest::newRow("tempo above 63")
-        << QByteArray("00 00 40 80 00 FF") << "offset 2: tempo byte 64 is above 63";
+    QTest::newRow("tempo above 64")
+        << QByteArray("00 00 41 82 04 FF") << "offset 2: tempo byte 65 is above 64";
+    QTest::newRow("tempo 64 with a third byte that does not fit it")
+        << QByteArray("00 00 40 80 00 FF") << "offset 4: third tempo byte is not 4 x 64";
     QTest::newRow("second tempo byte")
-        << QByteArray("00 00 05 0B 14 FF") << "offset 3: second tempo byte is not 2 x 5";
+        << QByteArray("00 00 05 0C 14 FF") << "offset 3: second tempo byte is not 2 x 5";
     QTest::newRow("third tempo byte")
-        << QByteArray("00 00 05 0A 15 FF") << "offset 4: third tempo byte is not 4 x 5";
+        << QByteArray("00 00 05 0A 17 FF") << "offset 4: third tempo byte is not 4 x 5";
     QTest::newRow("tempo 0 with products")
-        << QByteArray("00 00 00 00 01 FF") << "offset 4: third tempo byte is not 4 x 0";
+        << QByteArray("00 00 00 00 03 FF") << "offset 4: third tempo byte is not 4 x 0";
 
     // Words the layout forbids; the offset is the byte holding the word's top 8 bits.
     QTest::newRow("channel field 3")
@@ -189,7 +196,7 @@ void TestMusicFile::checks_data()
     QTest::newRow("a bad word before a missing end mark is the first fault")
         << QByteArray("00 00 05 0A 14 18 43 13") << "offset 7: word 133: channel field 3";
     QTest::newRow("a bad tempo before a bad word is the first fault")
-        << QByteArray("00 00 05 0B 14 13 40 FF") << "offset 3: second tempo byte is not 2 x 5";
+        << QByteArray("00 00 05 0C 14 13 40 FF") << "offset 3: second tempo byte is not 2 x 5";
 }
 
 void TestMusicFile::checks()
