@@ -145,6 +145,10 @@ void Instrument::Command1_Click() { close(); }
 
 void Instrument::Command2_Click() { close(); }
 
+// The window system places the editor as it places any new window. A dialog's own showing
+// would centre it on the screen and hand that place to the window system as the user's choice.
+void Instrument::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
+
 void Instrument::keyPressEvent(QKeyEvent* event)
 {
     // Esc presses the cancel button, as a click on it would.

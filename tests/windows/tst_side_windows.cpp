@@ -297,14 +297,18 @@ private slots:
         QTest::newRow("Form3") << "Form3"
                                << "Structured Format" << QSize(245, 332);
     }
-    // Fixed tool windows: a narrow title bar with a close box only, no taskbar entry.
+    // Fixed tool windows: a narrow title bar with a close box only, no taskbar entry, placed
+    // where the window system places new windows.
     void windows()
     {
         QFETCH(QString, window);
         QFETCH(QString, title);
         QFETCH(QSize, clientSize);
         const std::unique_ptr<QWidget> w(NewWindow(window));
+        const QPoint unplaced = w->pos();
         w->show();
+        // Showing it chooses no place of the program's own; the window system may move it later.
+        QCOMPARE(w->pos(), unplaced);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(w->windowTitle(), title);
         const Qt::WindowFlags flags = w->windowFlags();
