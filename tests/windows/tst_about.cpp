@@ -55,7 +55,15 @@ class TestAbout : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallFontSubstitutes(); }
+    void initTestCase()
+    {
+        InstallFontSubstitutes();
+        // The default palette draws button text in the window-text colour; a colour of its own
+        // shows which of the two the version takes.
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::ButtonText, QColor(0, 0, 160));
+        QApplication::setPalette(palette);
+    }
 
     void opensModalBorderlessAndCentredOverTheMainWindowFrame_data()
     {
