@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -34,6 +35,21 @@ constexpr std::array<QRgb, 6> kTrackColours = {
     qRgb(128, 128, 0),
 };
 constexpr QRgb kEffectsCaptionColour = qRgb(192, 64, 0);
+
+// A label with a single black border line, whatever its text colour.
+class BorderedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
     const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
@@ -204,8 +220,11 @@ void Form1::buildLayout()
     Label3[4] = makeLabel(m_surface, "Label3_4", QRect(8, 272, 39, 13), "Tempo", captionFont);
     Text3 = makeField(m_surface, "Text3", QRect(8, 288, 49, 19), "5");
 
-    Label4 = makeLabel(
-        m_surface, "Label4", QRect(64, 192, 41, 17), "6G#", courierSmall, Qt::AlignCenter);
+    Label4 = new BorderedLabel("6G#", m_surface);
+    Label4->setObjectName("Label4");
+    Label4->setGeometry(64, 192, 41, 17);
+    Label4->setFont(courierSmall);
+    Label4->setAlignment(Qt::AlignCenter);
     Label4->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label4->setLineWidth(1);
     Label4->setAutoFillBackground(true);
@@ -227,8 +246,10 @@ void Form1::buildLayout()
     OctaveSel->setFocusPolicy(Qt::StrongFocus);
 
     QImage keyboard(":/keyboard.png");
-    if (keyboard.isNull())
+    if (keyboard.isNull()) {
         keyboard = QImage(506, 72, QImage::Format_RGB32);
+        keyboard.fill(Qt::white);
+    }
     Piano = new PictureBox(keyboard.size(), m_surface);
     Piano->setObjectName("Piano");
     Piano->image = keyboard.convertToFormat(QImage::Format_RGB32);

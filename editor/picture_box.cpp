@@ -69,16 +69,30 @@ void PictureBox::sendMouse(const MouseHandler& handler, std::int16_t buttons, QM
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
+    // The border is not part of the picture: a press there, and the drag it starts, reach
+    // no handler. A further button pressed during a drag is the drag's, wherever it is.
+    const bool firstButton = event->buttons() == event->button();
+    if (firstButton)
+        m_pressOnBorder = !contentsRect().contains(event->position().toPoint());
+    if (m_pressOnBorder)
+        return;
     sendMouse(onMouseDown, ButtonMask(event->button()), event);
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_pressOnBorder && event->buttons() != Qt::NoButton)
+        return;
     sendMouse(onMouseMove, ButtonMask(event->buttons()), event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool fromBorder = m_pressOnBorder;
+    if (event->buttons() == Qt::NoButton)
+        m_pressOnBorder = false;
+    if (fromBorder)
+        return;
     sendMouse(onMouseUp, ButtonMask(event->button()), event);
 }
 

@@ -42,4 +42,6 @@ protected:
 
 private:
     void sendMouse(const MouseHandler& handler, std::int16_t buttons, QMouseEvent* event);
+
+    bool m_pressOnBorder = false;
 };

@@ -153,6 +153,10 @@ private slots:
                 field->palette().color(QPalette::Base), field->palette().color(QPalette::Button));
         }
         QVERIFY(form.Label4->frameShape() != QFrame::NoFrame); // a single border
+        const QImage noteDisplay = form.Label4->grab().toImage();
+        QCOMPARE(noteDisplay.pixel(0, 0) & 0xFFFFFF, 0u);
+        QCOMPARE(noteDisplay.pixel(40, 16) & 0xFFFFFF, 0u);
+        QCOMPARE(noteDisplay.pixel(2, 2) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFFu);
     }
 
     // "Exit" closes the window as its close box does.

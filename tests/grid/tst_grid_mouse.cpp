@@ -161,6 +161,15 @@ private slots:
             << Qt::LeftButton << QPoint(-2, -2) << QPoint();
         QTest::newRow("right press on the top right corner")
             << Qt::RightButton << QPoint(446, -1) << QPoint();
+        // The border around the drawing area is not part of the grid.
+        QTest::newRow("left press on the left border")
+            << Qt::LeftButton << QPoint(-1, 30) << QPoint();
+        QTest::newRow("middle press on the left border")
+            << Qt::MiddleButton << QPoint(-2, 50) << QPoint();
+        QTest::newRow("left press on the right border")
+            << Qt::LeftButton << QPoint(445, 30) << QPoint();
+        QTest::newRow("right press on the bottom border")
+            << Qt::RightButton << QPoint(90, 165) << QPoint();
         QTest::newRow("right drag above") << Qt::RightButton << QPoint() << QPoint(90, -1);
         QTest::newRow("middle drag far above") << Qt::MiddleButton << QPoint() << QPoint(90, -30);
         QTest::newRow("right drag just below") << Qt::RightButton << QPoint() << QPoint(90, 168);
@@ -198,6 +207,27 @@ private slots:
             Move(form, moveTo + QPoint(i, i % 2 == 0 ? 0 : (moveTo.y() < 0 ? -1 : 1)));
         QCOMPARE(Snapshot(form), afterPress);
         QCOMPARE(form.drawGridCount(), draws);
+    }
+
+    void dragStartedOnTheBorder()
+    {
+        // A press on the border reaches no handler, and neither do the moves it drags along.
+        Form1 form;
+        showFilled(form, 40, 5, 3, 4);
+        if (QTest::currentTestFailed())
+            return;
+        auto release = ReleaseAllLater(form);
+        const GridState before = Snapshot(form);
+        const std::int64_t draws = form.drawGridCount();
+        Press(form, Qt::RightButton, QPoint(-1, 30));
+        Move(form, CellMiddle(5, 2));
+        Move(form, CellMiddle(6, 2));
+        Release(form, Qt::RightButton, CellMiddle(6, 2));
+        QCOMPARE(Snapshot(form), before);
+        QCOMPARE(form.drawGridCount(), draws);
+        // The next press inside the grid acts as usual.
+        Press(form, Qt::RightButton, CellMiddle(6, 2));
+        QCOMPARE(form.m.CursorCol, 6);
     }
 
     // Each left-button movement left of column 0 scrolls one step, until step 0.
