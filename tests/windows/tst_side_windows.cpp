@@ -323,6 +323,36 @@ private slots:
         QCOMPARE(w->minimumSize(), w->maximumSize());
     }
 
+    // The instrument editor's captions are right-aligned: each one's text ends at its label's
+    // right edge, next to the column of fields, and fits inside the label.
+    void instrumentCaptionsEndAtTheRightEdge()
+    {
+        Instrument window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* client = window.clientArea();
+        const QImage shot = client->grab().toImage();
+        const QColor ground = shot.pixelColor(2, 2);
+        for (int i = 0; i <= 17; ++i) {
+            const auto* label = client->findChild<QLabel*>(Indexed("Label1", i));
+            QVERIFY(label);
+            const QRect box = label->geometry();
+            int first = -1;
+            int last = -1;
+            for (int x = box.left(); x <= box.right(); ++x)
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    if (shot.pixelColor(x, y) != ground) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                    }
+            const QString where = label->text() + ": ink from x " + QString::number(first) + " to "
+                + QString::number(last);
+            QVERIFY2(first > box.left(), qPrintable(where));
+            QVERIFY2(last >= box.right() - 2, qPrintable(where));
+        }
+    }
+
     void instrumentMenu()
     {
         Instrument window;
