@@ -74,8 +74,11 @@ private slots:
         QVERIFY2(dy == 0 || dy == 1, qPrintable(QString::number(dy)));
         QVERIFY(form.findChildren<about*>().isEmpty());
 
-        // The same keys now move the grid cursor and scroll the view.
-        ShowActive(form);
+        // Once the main window is active again the grid still has the focus, and the same keys
+        // now move the grid cursor and scroll the view.
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.Tracker);
         QTest::keyClick(form.windowHandle(), Qt::Key_Down);
         QTest::keyClick(form.windowHandle(), Qt::Key_Right);
         QCOMPARE(CursorOf(form).row, before.row + 1);
