@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@ void TestAssetGenerators::generatorRemakesShippedPicture_data()
     QTest::addColumn<QString>("shipped");
     QTest::newRow("keyboard") << QStringLiteral(MAKE_KEYBOARD_PATH) << ":/keyboard.png";
     QTest::newRow("icon") << QStringLiteral(MAKE_ICON_PATH) << ":/icon.png";
+    // The same encoder makes the same JPEG, so its pixels decode alike too.
+    QTest::newRow("About picture") << QStringLiteral(MAKE_ABOUT_PICTURE_PATH) << ":/about.jpg";
 }
 
 void TestAssetGenerators::generatorRemakesShippedPicture()
@@ -27,7 +30,7 @@ void TestAssetGenerators::generatorRemakesShippedPicture()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString made = dir.filePath(QStringLiteral("made.png"));
+    const QString made = dir.filePath(QStringLiteral("made.") + QFileInfo(shipped).suffix());
     QCOMPARE(QProcess::execute(generator, { made }), 0);
 
     const QImage fresh = QImage(made).convertToFormat(QImage::Format_ARGB32);
