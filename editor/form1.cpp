@@ -99,7 +99,7 @@ Form1::Form1(QWidget* parent)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    InstallFontSubstitutes();
+    UseProgramFonts();
     setObjectName("Form1");
     setWindowTitle(kCaption);
     setWindowIcon(QIcon(":/icon.png"));

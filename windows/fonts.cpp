@@ -1,5 +1,7 @@
 #include "windows/fonts.h"
 
+#include <QApplication>
+
 #include <cmath>
 
 void InstallFontSubstitutes()
@@ -18,6 +20,12 @@ void InstallFontSubstitutes()
     // QFont lists each substitute once, however often it is inserted.
     for (const Substitute& s : kSubstitutes)
         QFont::insertSubstitution(QString::fromLatin1(s.family), QString::fromLatin1(s.twin));
+}
+
+void UseProgramFonts()
+{
+    InstallFontSubstitutes();
+    QApplication::setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25));
 }
 
 std::int32_t PointsToPixels(double points)

@@ -10,6 +10,11 @@
 // MS" to Comic Neue. Safe to call more than once.
 void InstallFontSubstitutes();
 
+// The substitutes, and the program's default font for menus, buttons and message boxes:
+// MS Sans Serif 8.25 pt, so that the menu bar and the boxes look alike on every machine
+// whatever its desktop font. Needs the application object.
+void UseProgramFonts();
+
 // A size in points at 96 dots per inch as whole pixels: 8.25 -> 11, 9.75 -> 13, 26.25 -> 35.
 std::int32_t PointsToPixels(double points);
 

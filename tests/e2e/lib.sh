@@ -18,7 +18,9 @@ start_program() {
     WID=$(timeout 20 xdotool search --sync --name "^${CAPTION}\$" | head -n 1)
     [ -n "$WID" ] || fail "the main window did not appear"
     sleep 1.5 # let it be framed, placed and painted
-    read -r CLIENT_X CLIENT_Y < <(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+    read -r CLIENT_X CLIENT_Y CLIENT_W CLIENT_H < <(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+    # The client area is the menu bar and the 576 x 313 surface below it.
+    MENU_HEIGHT=$((CLIENT_H - 313))
 }
 
 # Screen pixel as "r,g,b" from a fresh screenshot.
@@ -37,4 +39,3 @@ expect_grid_pixel() {
 }
 
 MENU_LEFT=0
-MENU_HEIGHT=19

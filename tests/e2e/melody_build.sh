@@ -32,9 +32,9 @@ click_at() { # button x y
     sleep "$PAUSE"
 }
 # Grid cell (column, row): its centre, below the menu bar and inside the sunken border.
-grid_click() { click_at "$1" $((118 + 28 * $2 + 13)) $((19 + 18 + 24 * $3 + 11)); }
+grid_click() { click_at "$1" $((118 + 28 * $2 + 13)) $((MENU_HEIGHT + 18 + 24 * $3 + 11)); }
 # Keyboard picture point (x, y): the picture stands at (64, 232) under the menu bar.
-piano_right_click() { click_at 3 $((64 + $1)) $((19 + 232 + $2)); }
+piano_right_click() { click_at 3 $((64 + $1)) $((MENU_HEIGHT + 232 + $2)); }
 white_key() { piano_right_click $((168 * $1 + 12 + 24 * $2)) 60; }  # pictured octave, letter
 black_key() { piano_right_click $((168 * $1 + 24 * ($2 + 1))) 20; } # pictured octave, letter
 
@@ -91,8 +91,8 @@ white_key 0 5 # A0
 black_key 1 3 # F#1
 grid_click 3 6 2
 # Base octave 2: two clicks on the octave selector's right arrow.
-click_at 1 566 $((19 + 224))
-click_at 1 566 $((19 + 224))
+click_at 1 566 $((MENU_HEIGHT + 224))
+click_at 1 566 $((MENU_HEIGHT + 224))
 # Track 6 from step 14: the second note is entered in column 15, so its release scrolls the
 # view, and so does the next; the key-off goes into column 15 of the scrolled view (step 17).
 grid_click 1 14 5
@@ -113,7 +113,7 @@ xdotool key Return
 wait_gone '^YAY!$' || fail "the message box did not close on Return"
 
 [ -f "$OUT" ] || fail "no output.bin beside the executable"
-GOT=$(xxd -p "$OUT" | tr -d '\n')
+GOT=$(od -An -v -tx1 "$OUT" | tr -d ' \n')
 if [ "$GOT" != "$EXPECTED" ]; then
     echo "expected: $(echo "$EXPECTED" | sed 's/../& /g')" >&2
     echo "got:      $(echo "$GOT" | sed 's/../& /g')" >&2
