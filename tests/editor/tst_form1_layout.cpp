@@ -244,6 +244,17 @@ private slots:
         QTest::keyClick(form.windowHandle(), Qt::Key_Down);
         QCOMPARE(form.m.CursorRow, 1);
     }
+
+    void onlyTheLeftButtonClicks()
+    {
+        Form1 form;
+        ShowAndFocus(form);
+        form.Text1->setFocus();
+        for (Qt::MouseButton button : { Qt::RightButton, Qt::MiddleButton })
+            QTest::mouseClick(
+                form.windowHandle(), button, {}, form.Label3[2]->mapTo(&form, QPoint(5, 5)));
+        QCOMPARE(QApplication::focusWidget(), form.Text1);
+    }
 };
 
 QTEST_MAIN(Form1LayoutTest)
