@@ -3,10 +3,26 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev clang-format
-    qt6-base-dev libgl-dev libbenchmark-dev libgme-dev
-    fonts-liberation2 fonts-comic-neue fontconfig
-    xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
+    cmake
+    ninja-build
+    g++
+    clang
+    libclang-rt-14-dev
+    clang-format
+    qt6-base-dev
+    libgl-dev
+    libbenchmark-dev
+    libgme-dev
+    fonts-liberation2
+    fonts-comic-neue
+    fontconfig
+    xvfb
+    xauth
+    xdotool
+    x11-utils
+    x11-apps
+    imagemagick
+    openbox
 )
 
 missing=()
