@@ -9,6 +9,7 @@ endfunction()
 function(tot_add_qtest)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     qt_add_executable(${T_NAME} ${T_SOURCES})
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON) # the test class is a Q_OBJECT
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     tot_warnings(${T_NAME})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
