@@ -46,12 +46,13 @@ std::array<FmPatch, 8> MakeBuiltIns()
                 Op(0, 1, 4, 0, 20, 3, 0, 1, 7),
             } }),
         // Two pairs detuned against each other (up and down) for an ensemble's beating, with
-        // a slow attack and release.
+        // a slow attack and release; the second pair's modulator at 3 times the pitch thins
+        // every third partial.
         Voice("Strings", 4, 3,
             { {
-                Op(1, 1, 36, 0, 12, 2, 0, 1, 5),
+                Op(1, 1, 26, 0, 12, 2, 0, 1, 5),
                 Op(1, 1, 6, 0, 12, 2, 0, 1, 5),
-                Op(5, 1, 38, 0, 12, 2, 0, 1, 5),
+                Op(5, 3, 34, 0, 12, 2, 0, 1, 5),
                 Op(5, 1, 6, 0, 11, 2, 0, 1, 5),
             } }),
         // Modulators at 7 and 5 times the pitch over carriers at 2 and 1: a cluster of high
@@ -71,14 +72,14 @@ std::array<FmPatch, 8> MakeBuiltIns()
                 Op(0, 4, 28, 0, 31, 0, 0, 0, 10),
                 Op(0, 3, 26, 0, 31, 0, 0, 0, 10),
             } }),
-        // A bright held tone: a fed-back modulator on the fundamental's carrier and a second
-        // pair an octave up, a little detuned.
+        // A hollow held tone: modulators at twice the carriers' pitch give odd partials only,
+        // like a square wave; feedback sharpens it, the second pair is a little detuned.
         Voice("Lead", 4, 6,
             { {
-                Op(0, 1, 22, 0, 31, 0, 0, 0, 8),
+                Op(0, 2, 22, 0, 31, 0, 0, 0, 8),
                 Op(0, 1, 4, 0, 31, 2, 0, 1, 8),
-                Op(2, 1, 26, 0, 31, 0, 0, 0, 8),
-                Op(2, 2, 12, 0, 31, 2, 0, 1, 8),
+                Op(2, 2, 26, 0, 31, 0, 0, 0, 8),
+                Op(2, 1, 12, 0, 31, 2, 0, 1, 8),
             } }),
         // A fully fed-back modulator at 15 times the pitch gives noise; a half-pitch carrier
         // the drum's body. Everything dies within a fraction of a second.
