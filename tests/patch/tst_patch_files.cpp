@@ -38,7 +38,7 @@ const char* const kDmpHex = "0B 02 01 03 06 02 01"
                             " 04 30 14 07 04 06 00 02 00 04 09"
                             " 01 00 1F 08 05 0F 01 03 05 1F 0F";
 
-const char* const kOpmText = "//MiOPMdrv sound bank Paramer Ver2002.04.22\n"
+const char* const kOpmText = "// a bank of two voices\n"
                              "//LFO: LFRQ AMD PMD WF NFRQ\n"
                              "//CH: PAN\tFL CON AMS PMS SLOT NE\n"
                              "//[OPname]:\tAR D1R D2R\tRR D1L\tTL\tKS MUL DT1 DT2 AMS-EN\n"
