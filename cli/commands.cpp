@@ -2,6 +2,7 @@
 
 #include "arguments.h"
 #include "progress_bar.h"
+#include "rom_command.h"
 
 #include "player/music_check.h"
 #include "player/music_file.h"
@@ -36,10 +37,12 @@ constexpr const char* kHelp
       "  check FILE            \"ok\", or the byte offset and the reason of the first fault\n"
       "  vgm FILE -o OUT.vgm   a VGM 1.50 file for the YM2612 that plays FILE\n"
       "  wav FILE -o OUT.wav   FILE rendered to a 44.1 kHz 16-bit stereo WAV file\n"
+      "  rom FILE -o OUT.md    a Mega Drive cartridge image that plays FILE on the console\n"
       "\n"
       "Options:\n"
-      "  -o, --output FILE     the file that vgm and wav write\n"
+      "  -o, --output FILE     the file that vgm, wav and rom write\n"
       "  -q, --quiet           no progress bar while wav renders\n"
+      "      --loop            the cartridge starts the song again at its end mark\n"
       "  -h, --help            this text\n"
       "      --version         the version\n"
       "\n"
@@ -211,6 +214,8 @@ int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::F
         return RunVgm(a, err);
     case Arguments::Command::Wav:
         return RunWav(a, err);
+    case Arguments::Command::Rom:
+        return RunRom(a, err);
     case Arguments::Command::None:
         break;
     }
