@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/fm_patch.h"
+#include "patch/fm_patch.h"
 
 #include <array>
 #include <cstddef>

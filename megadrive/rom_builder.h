@@ -2,7 +2,7 @@
 
 #include "rom_header.h"
 
-#include "player/fm_patch.h"
+#include "patch/fm_patch.h"
 
 #include <array>
 #include <cstddef>
