@@ -13,6 +13,8 @@ packages=(
     libgl-dev
     libbenchmark-dev
     libgme-dev
+    binutils-m68k-linux-gnu
+    blastem
     fonts-liberation2
     fonts-comic-neue
     fontconfig
