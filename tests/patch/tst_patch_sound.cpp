@@ -29,10 +29,11 @@ std::vector<double> play(const FmPatch& patch)
     SongPatches patches = kDefaultPatches;
     patches[0] = patch;
     const VgmResult vgm = WriteVgm(ReadMusicFile(bytes.span()), patches);
-    MemoryOutput wav;
+    std::vector<std::uint8_t> wavBytes;
+    MemorySink wav(wavBytes);
     if (!RenderWav(vgm.bytes, wav).ok)
         qWarning("render failed");
-    return LeftChannel(wav.bytes);
+    return LeftChannel(wavBytes);
 }
 
 // The strengths of the half-harmonics 1/2, 1, 3/2 .. 12 of the note from 30 ms to 330 ms,
