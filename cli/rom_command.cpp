@@ -28,8 +28,8 @@ int RunRom(const Arguments& a, std::FILE* err)
     const RomResult rom = BuildRom(read.bytes, song);
     if (!rom.ok)
         return Fail(err, a.input, rom.error);
-    OutputFile output(a.output);
-    if (!output.open() || !output.write(rom.bytes) || !output.commit())
-        return Fail(err, a.output, "cannot write: " + output.error().reason);
+    const OutError written = WriteFileAtomically(a.output, rom.bytes);
+    if (written.failed())
+        return Fail(err, a.output, "cannot write: " + written.reason);
     return kExitOk;
 }
