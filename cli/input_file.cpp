@@ -1,10 +1,11 @@
 #include "input_file.h"
 
-#include "player/file_io.h"
+#include "output/output_file.h"
 #include "songfile/song_build.h"
 #include "songfile/song_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 namespace {
@@ -32,7 +33,10 @@ InputFile ReadInputFile(const std::string& path, std::FILE* err)
     input.isSong = true;
     const SongFileRead song = ReadSongFile(text);
     if (!song.ok) {
-        input.error = "not a song this program reads: " + song.errorText();
+        input.error.code = EINVAL;
+        input.error.path = path;
+        input.error.reason = "not a song this program reads: " + song.errorText();
+        input.error.message = input.error.reason;
         return input;
     }
     if (!song.warning.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/byte_sink.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,7 +12,7 @@
 struct InputFile {
     bool ok = false;
     bool isSong = false;
-    std::string error; // "line 7: ...", "No such file or directory"
+    OutError error; // the file cannot be read, or is a song file this program does not read
     std::vector<std::uint8_t> bytes;
 };
 

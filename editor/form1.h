@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/byte_sink.h"
+#include "output/byte_sink.h"
 #include "cell_text_cache.h"
 #include "picture_box.h"
 #include "song/module1.h"
