@@ -23,6 +23,10 @@ files=$(dpkg-query -L "$package")
 version=$(env -u DISPLAY /usr/bin/tarnvel-ombrix-tracker --version)
 [ "$version" = "tarnvel-ombrix-tracker 1.87" ] || fail "--version says \"$version\""
 /usr/bin/ombrix-music --help | grep -q '^Usage: ombrix-music' || fail "ombrix-music --help failed"
+# The window opens (offscreen) and stays until it is stopped.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/tarnvel-ombrix-tracker >/dev/null 2>&1 || status=$?
+[ "$status" -eq 124 ] || fail "the installed program did not keep its window open (status $status)"
 [ "$(PATH=/usr/bin:/bin command -v tarnvel-ombrix-tracker)" = /usr/bin/tarnvel-ombrix-tracker ] \
     || fail "the program is not found on the PATH"
 # (Minimal images may tell dpkg to leave manual pages out.)
