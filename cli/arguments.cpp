@@ -12,6 +12,8 @@ Arguments::Command CommandOf(const std::string& word)
         return Arguments::Command::Vgm;
     if (word == "wav")
         return Arguments::Command::Wav;
+    if (word == "rom")
+        return Arguments::Command::Rom;
     return Arguments::Command::None;
 }
 
@@ -44,6 +46,8 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             return a;
         } else if (w == "-q" || w == "--quiet") {
             a.quiet = true;
+        } else if (w == "--loop") {
+            a.loop = true;
         } else if (w == "-o" || w == "--output") {
             if (i + 1 >= words.size())
                 return Wrong("option " + w + " needs a file name");
@@ -69,11 +73,13 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     if (operands.size() > 2)
         return Wrong("unexpected argument " + operands[2]);
     a.input = operands[1];
-    const bool writes
-        = a.command == Arguments::Command::Vgm || a.command == Arguments::Command::Wav;
+    const bool writes = a.command == Arguments::Command::Vgm || a.command == Arguments::Command::Wav
+        || a.command == Arguments::Command::Rom;
     if (writes && (!outputGiven || a.output.empty()))
         return Wrong(operands[0] + " needs an output file: -o FILE");
     if (!writes && outputGiven)
         return Wrong(operands[0] + " writes no file: -o is not for it");
+    if (a.loop && a.command != Arguments::Command::Rom)
+        return Wrong("--loop is only for rom");
     return a;
 }

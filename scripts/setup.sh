@@ -13,6 +13,8 @@ packages=(
     libgl-dev
     libbenchmark-dev
     libgme-dev
+    librtmidi-dev
+    jackd2
     fonts-liberation2
     fonts-comic-neue
     fontconfig
