@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The program installed where its user cannot write, as in /usr/bin: "Build Music Data!" shows
-# the failure box naming output.bin in that folder and the system's reason, and leaves nothing
-# there; copied into a folder its user may write, the same build writes output.bin there.
-# (The box's text is checked by tests/install/tst_build_where_installed in the same setting.)
+# The real program installed where its user cannot write, as in /usr/bin: "Build Music Data!"
+# ends in the failure box "Build failed" and leaves nothing in that folder; copied into a folder
+# its user may write, the same build says "YAY!" and writes output.bin there. (The failure
+# box's text, naming the file and the reason, is checked by tests/install/
+# tst_build_where_installed in the same setting.)
 # The program runs as the unprivileged user "nobody" when the test runs as root (as CI does).
 EXE=$1
 source "$(dirname "$0")/lib.sh"
