@@ -2,6 +2,7 @@
 
 #include "build/packed_writer.h"
 #include "cell_text_cache.h"
+#include "grid_change.h"
 #include "picture_box.h"
 #include "song/module1.h"
 
@@ -74,6 +75,9 @@ public:
     void Tracker_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
     void TrackPos_Change();
     void TrackPos_Scroll();
+    // Makes a grid or piano command's change: song and cursor, then the scroll (whose Change
+    // event redraws at once), then the command's own full redraw when due.
+    void ApplyGridChange(const GridChange& change);
 
     // Piano keyboard (form1_piano.cpp).
     void Piano_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
@@ -106,10 +110,6 @@ private:
     void focusReturn();
     void runPendingTempoRule();
     void placeFrameAtTopLeft(int triesLeft);
-    void ExtendSongToCursor();
-    void scrollLeft();
-    void scrollRight();
-    void deleteCommand();
 
     QWidget* m_surface = nullptr;
     std::unique_ptr<CellTextCache> m_cellTexts;

@@ -19,12 +19,14 @@ EXE="$WORK/start-with-default-signals"
 printf '#!/bin/sh\nexec env --default-signal "%s"\n' "$PROGRAM" >"$EXE"
 chmod +x "$EXE"
 
+# Pointer actions in client coordinates of the main window; the X server hands the program
+# every event in the order sent.
 click_at() { # button x y
     xdotool mousemove --window "$WID" "$2" "$3" click "$1"
-    sleep 0.12
 }
 
-# The centre x of the n-th entry (1-based) of the menu bar, found from the ink of its captions.
+# The centre x of the n-th entry (1-based) of the menu bar, found from the ink of its captions
+# in a fresh screenshot; empty while the menu bar is not painted.
 menu_bar_entry_x() {
     screenshot
     /usr/bin/convert "$WORK/shot.png" -crop "300x11+${CLIENT_X}+$((CLIENT_Y + 4))" +repage \
@@ -41,26 +43,36 @@ menu_bar_entry_x() {
                 if (want in start) print int((start[want] + end[want]) / 2)
             }'
 }
+menu_bar_entry_found() { ENTRY_X=$(menu_bar_entry_x "$1") && [ -n "$ENTRY_X" ]; }
+
+# A drop-down menu of the program is shown: a window of its class typed as a menu.
+menu_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --class '^tarnvel-ombrix-tracker$' 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q 'MENU' && return 0
+    done
+    return 1
+}
+
+box_found() { BOX=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$BOX" ]; }
+box_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+output_written() { [ -f "$OUT" ]; }
 
 choose_build() {
-    [ -n "${BUILD_X:-}" ] || BUILD_X=$(menu_bar_entry_x 2)
-    [ -n "$BUILD_X" ] || fail "the menu bar's entries were not found"
-    click_at 1 "$BUILD_X" 9
+    wait_until 10 menu_bar_entry_found 2 || fail "the menu bar's entries were not found"
+    click_at 1 "$ENTRY_X" 9
+    wait_until 10 menu_shown || fail "the Build menu did not open"
     xdotool key Down Return
 }
 
-wait_for_box() { # title
-    timeout 20 xdotool search --sync --name "^$1\$" | head -n 1
+answer_success_box() {
+    wait_until 20 box_found '^YAY!$' || fail "no success message after the build"
+    wait_until 10 window_active "$BOX" || fail "the message box did not take the keyboard"
+    xdotool key Return
+    wait_until 10 box_gone '^YAY!$' || fail "the message box did not close on Return"
 }
 
-answer_box() {
-    xdotool key Return
-    for _ in $(seq 100); do
-        xdotool search --name '^YAY!$' >/dev/null 2>&1 || return 0
-        sleep 0.05
-    done
-    fail "the message box did not close"
-}
+temporary_files() { compgen -G "$DIR/.output.bin.tmp-*" || compgen -G "$DIR/output.bin.tmp-*"; }
 
 # Sends the signal as soon as the build's temporary file is there; prints whether it did.
 signal_when_building() { # signal
@@ -75,17 +87,15 @@ signal_when_building() { # signal
     echo no
 }
 
-# Waits for the program to end; it must end as a close of its window does, with status 0.
-end_program() { # what ended it
+# Waits for the program to end after a signal; it must end as a close of its window does.
+signalled_program_ended() { # what ended it
+    wait_until 10 program_ended || fail "$1: the program did not end"
     local status=0
-    timeout 10 tail --pid="$PROGRAM_PID" -f /dev/null || fail "$1: the program did not end"
     wait "$PROGRAM_PID" || status=$?
     [ "$status" = 0 ] || fail "$1: the program ended with status $status, not as a close"
-    kill $(jobs -p) 2>/dev/null || true # the window manager
-    wait 2>/dev/null || true
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
 }
-
-temporary_files() { compgen -G "$DIR/.output.bin.tmp-*" || compgen -G "$DIR/output.bin.tmp-*"; }
 
 # The folder and the tempo: 0.3 typed into the Tempo field, the build chosen at once.
 start_program
@@ -93,33 +103,35 @@ click_at 1 30 315
 xdotool key ctrl+a
 xdotool type --delay 30 0.3
 choose_build
-[ -n "$(wait_for_box 'YAY!')" ] || fail "no success message after the build"
-answer_box
-[ -f "$OUT" ] || fail "no output.bin in the program's folder $(printf %q "$DIR")"
+answer_success_box
+wait_until 10 output_written || fail "no output.bin in the program's folder $(printf %q "$DIR")"
 GOT=$(od -An -v -tx1 "$OUT" | tr -d ' \n')
 [ "$GOT" = "0000010204ff" ] || fail "tempo 0.3 built as $GOT, expected 00 00 01 02 04 ff"
-xdotool key alt+F4
-end_program "alt+F4"
+close_program
+kill "$WM_PID" 2>/dev/null || true
+wait "$WM_PID" 2>/dev/null || true
 
 # The longest song: the view scrolled to its end, a note in the last column.
 long_song() {
     local bar_y=$((MENU_HEIGHT + 184 + 8))
     click_at 1 $((116 + 449 - 8)) "$bar_y" # the scroll bar's right arrow, which takes the focus
     xdotool key End
-    sleep 0.12
     click_at 1 $((118 + 28 * 15 + 13)) $((MENU_HEIGHT + 18 + 11)) # Track 1, column 15
     click_at 3 $((64 + 12)) $((MENU_HEIGHT + 232 + 60))          # a white key
 }
 
-for signal in TERM INT HUP; do
+# Starts the program on the longest song, builds it and sends the signal while the build's
+# temporary file is there. Returns 1 when the build had just finished as the signal came (the
+# window closes then too, with the new file complete), so the caller tries again.
+interrupt_build() { # signal
     printf 'an older build' >"$OUT"
     start_program
     long_song
-    caught=no
+    local caught=no
     for _ in 1 2 3 4 5; do
         # The build takes some 20 ms: watch for its temporary file from before it starts.
-        signal_when_building "$signal" >"$WORK/caught" &
-        watcher=$!
+        signal_when_building "$1" >"$WORK/caught" &
+        local watcher=$!
         choose_build
         wait "$watcher"
         if [ "$(cat "$WORK/caught")" = yes ]; then
@@ -127,14 +139,22 @@ for signal in TERM INT HUP; do
             break
         fi
         # The build was done before its file could be seen: answer the box and try again.
-        [ -n "$(wait_for_box 'YAY!')" ] || fail "SIG$signal: neither a temporary file nor a box"
-        answer_box
+        answer_success_box
         printf 'an older build' >"$OUT"
     done
-    [ "$caught" = yes ] || fail "SIG$signal: the build never ran long enough to be interrupted"
-    end_program "SIG$signal"
+    [ "$caught" = yes ] || fail "SIG$1: the build never ran long enough to be interrupted"
+    signalled_program_ended "SIG$1"
+    local left
     left=$(temporary_files || true)
-    [ -z "$left" ] || fail "SIG$signal: the temporary file $left was left behind"
-    [ "$(cat "$OUT")" = 'an older build' ] || fail "SIG$signal: the older output.bin was not kept"
+    [ -z "$left" ] || fail "SIG$1: the temporary file $left was left behind"
+    [ "$(cat "$OUT")" = 'an older build' ] && return 0
+    [ "$(head -c 5 "$OUT" | od -An -tx1 | tr -d ' \n')" = 0000050a14 ] \
+        || fail "SIG$1: output.bin is neither the older file nor the finished build"
+    return 1
+}
+
+for signal in TERM INT HUP; do
+    interrupt_build "$signal" || interrupt_build "$signal" || interrupt_build "$signal" \
+        || fail "SIG$signal: three builds finished before the signal came"
 done
 echo "build faults: ok"
