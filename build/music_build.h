@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/byte_sink.h"
+#include "output/byte_sink.h"
 #include "build/compiler.h"
 #include "song/module1.h"
 

@@ -1,6 +1,6 @@
 #include "packed_writer.h"
 
-#include "build/file_sink.h"
+#include "output/output_file.h"
 
 #include <array>
 #include <cassert>
@@ -54,7 +54,12 @@ constexpr std::int32_t kEndMarkByte = 0xFF;
 
 } // namespace
 
-void OpenOut(Module1& m, const std::string& name) { OpenOut(m, std::make_unique<FileSink>(name)); }
+void OpenOut(Module1& m, const std::string& name)
+{
+    auto file = std::make_unique<OutputFile>(name);
+    file->open(); // a failure stays in the sink and comes back from CloseOut
+    OpenOut(m, std::move(file));
+}
 
 void OpenOut(Module1& m, std::unique_ptr<ByteSink> sink)
 {
@@ -115,7 +120,9 @@ OutError CloseOut(Module1& m)
     ByteSink* const sink = openSink(m);
     if (!sink) {
         m.OutFileNo = 0;
-        return OutError { EBADF, "No output file is open" };
+        OutError error = OutError::Make("write", "", EBADF);
+        error.message = "No output file is open";
+        return error;
     }
     if (!sink->failed()) {
         if (m.PackPos == 4) {

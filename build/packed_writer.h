@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/byte_sink.h"
+#include "output/byte_sink.h"
 #include "song/module1.h"
 
 #include <cstdint>
@@ -44,7 +44,8 @@
 // The file name the build writes into the program's folder.
 inline constexpr const char* kOutputFileName = "output.bin";
 
-// Opens the file at `name` (deleting one that exists) for a new output; PackPos becomes 0.
+// Opens a new output that becomes the file at `name` at CloseOut (output/output_file.h: an older
+// file of that name stays until then, and stays when the output fails); PackPos becomes 0.
 // An output still open on `m` is thrown away first.
 void OpenOut(Module1& m, const std::string& name);
 // The same onto any sink, e.g. a MemorySink in a test.

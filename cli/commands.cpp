@@ -4,13 +4,15 @@
 #include "progress_bar.h"
 #include "rom_command.h"
 
-#include "player/file_io.h"
 #include "player/music_check.h"
 #include "player/music_file.h"
 #include "player/music_list.h"
 #include "player/vgm_writer.h"
 #include "player/wav_renderer.h"
 
+#include "output/output_file.h"
+
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -84,8 +86,18 @@ private:
 
 int Fail(std::FILE* err, const std::string& subject, const std::string& message)
 {
-    std::fprintf(err, "%s: %s: %s\n", kProgram, subject.c_str(), message.c_str());
+    std::fprintf(err, "%s: %s: %s\n", kProgram, ShownName(subject).c_str(), message.c_str());
     return kExitFailed;
+}
+
+// The system's reason as the tool words it.
+std::string ReasonOf(const OutError& error)
+{
+    if (error.code == EISDIR)
+        return "is a directory";
+    if (error.code == EFBIG)
+        return error.reason + ": not music data";
+    return error.reason;
 }
 
 // Reads the input and checks it for the commands that play it.
@@ -93,7 +105,7 @@ bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, int& statu
 {
     const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
     if (!read.ok) {
-        status = Fail(err, a.input, read.error);
+        status = Fail(err, a.input, ReasonOf(read.error));
         return false;
     }
     file = ReadMusicFile(read.bytes);
@@ -109,7 +121,7 @@ int RunList(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
     if (!read.ok)
-        return Fail(err, a.input, read.error);
+        return Fail(err, a.input, ReasonOf(read.error));
     const MusicFile file = ReadMusicFile(read.bytes);
     const std::string listing = ListMusicFile(file);
     if (read.bytes.size() >= kMusicHeaderSize)
@@ -123,7 +135,7 @@ int RunCheck(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
     if (!read.ok)
-        return Fail(err, a.input, read.error);
+        return Fail(err, a.input, ReasonOf(read.error));
     const CheckResult check = CheckMusicFile(read.bytes);
     std::fprintf(out, "%s\n", CheckText(check).c_str());
     return check.ok ? kExitOk : kExitFailed;
@@ -132,8 +144,8 @@ int RunCheck(const Arguments& a, std::FILE* out, std::FILE* err)
 int WriteOutput(const Arguments& a, std::FILE* err, const std::uint8_t* data, std::size_t size)
 {
     OutputFile output(a.output);
-    if (!output.open() || !output.write(data, size) || !output.commit())
-        return Fail(err, a.output, "cannot write: " + output.error());
+    if (!output.open() || !output.write(std::span(data, size)) || !output.commit())
+        return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
     return kExitOk;
 }
 
@@ -161,8 +173,8 @@ int RunWav(const Arguments& a, std::FILE* err)
 
     OutputFile output(a.output);
     if (!output.open())
-        return Fail(err, a.output, "cannot write: " + output.error());
-    const InterruptGuard guard(output.partialPath());
+        return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
+    const InterruptGuard guard(output.temporaryPath());
     ProgressBar bar(err);
     RenderProgress progress;
     if (!a.quiet && ::isatty(::fileno(err)) == 1)
@@ -174,7 +186,7 @@ int RunWav(const Arguments& a, std::FILE* err)
         return Fail(err, a.output, "cannot render: " + rendered.error);
     }
     if (!output.commit())
-        return Fail(err, a.output, "cannot write: " + output.error());
+        return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
     return kExitOk;
 }
 

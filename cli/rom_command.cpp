@@ -3,7 +3,7 @@
 #include "commands.h"
 
 #include "megadrive/rom_builder.h"
-#include "player/file_io.h"
+#include "output/output_file.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ int RunRom(const Arguments& a, std::FILE* err)
 {
     const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
     if (!read.ok)
-        return Fail(err, a.input, read.error);
+        return Fail(err, a.input, read.error.reason);
     RomSong song;
     song.loop = a.loop;
     const RomResult rom = BuildRom(read.bytes, song);
     if (!rom.ok)
         return Fail(err, a.input, rom.error);
-    OutputFile output(a.output);
-    if (!output.open() || !output.write(rom.bytes.data(), rom.bytes.size()) || !output.commit())
-        return Fail(err, a.output, "cannot write: " + output.error());
+    const OutError written = WriteFileAtomically(a.output, rom.bytes);
+    if (written.failed())
+        return Fail(err, a.output, "cannot write: " + written.reason);
     return kExitOk;
 }

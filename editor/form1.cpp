@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "build/packed_writer.h"
+#include "editor/grid_geometry.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/about.h"
@@ -176,7 +177,7 @@ void Form1::buildLayout()
     Label3[0]
         = makeLabel(m_surface, "Label3_0", QRect(114, 0, 449, 17), kInitialRuler, courierSmall);
 
-    Tracker = new PictureBox(QSize(445, 165), m_surface);
+    Tracker = new PictureBox(QSize(kGridAreaWidth, kGridAreaHeight), m_surface);
     Tracker->setObjectName("Tracker");
     Tracker->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Tracker->setLineWidth(2);
@@ -199,10 +200,12 @@ void Form1::buildLayout()
     TrackPos->setFocusPolicy(Qt::StrongFocus);
 
     for (int i = 0; i < 6; ++i) {
-        Label1[i] = makeLabel(m_surface, QString("Label1_%1").arg(i), QRect(8, 16 + 24 * i, 45, 13),
+        // Each track's captions stand beside its row of the grid.
+        const int rowTop = kGridPitchY * i;
+        Label1[i] = makeLabel(m_surface, QString("Label1_%1").arg(i), QRect(8, 16 + rowTop, 45, 13),
             QString("Track %1").arg(i + 1), captionFont);
         Label2[i]
-            = makeLabel(m_surface, QString("Label2_%1").arg(i), QRect(8, 27 + 24 * i, 105, 17),
+            = makeLabel(m_surface, QString("Label2_%1").arg(i), QRect(8, 27 + rowTop, 105, 17),
                 "INSTRUMENT", captionFont, Qt::AlignRight | Qt::AlignTop);
     }
     Label1[6] = makeLabel(m_surface, "Label1_6", QRect(8, 160, 65, 13), "Multi-Track", captionFont);

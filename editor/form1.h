@@ -1,7 +1,8 @@
 #pragma once
 
-#include "build/byte_sink.h"
+#include "output/byte_sink.h"
 #include "cell_text_cache.h"
+#include "grid_change.h"
 #include "picture_box.h"
 #include "song/module1.h"
 
@@ -73,6 +74,9 @@ public:
     void Tracker_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
     void TrackPos_Change();
     void TrackPos_Scroll();
+    // Makes a grid or piano command's change: song and cursor, then the scroll (whose Change
+    // event redraws at once), then the command's own full redraw when due.
+    void ApplyGridChange(const GridChange& change);
 
     // Piano keyboard (form1_piano.cpp).
     void Piano_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
@@ -110,10 +114,6 @@ private:
     void focusReturn();
     void runPendingTempoRule();
     void placeFrameAtTopLeft(int triesLeft);
-    void ExtendSongToCursor();
-    void scrollLeft();
-    void scrollRight();
-    void deleteCommand();
 
     QWidget* m_surface = nullptr;
     std::unique_ptr<CellTextCache> m_cellTexts;

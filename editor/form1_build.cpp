@@ -6,6 +6,7 @@
 #include "build/packed_writer.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
+#include "windows/button_icons.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -67,6 +68,7 @@ void Form1::mnuBuildMusic_Click()
 
     QMessageBox box(this);
     box.setStandardButtons(QMessageBox::Ok);
+    UseKeptButtonIcons(box);
     if (error.failed()) {
         box.setIcon(QMessageBox::Critical);
         box.setWindowTitle("Build failed");

@@ -2,7 +2,7 @@
 // the VGM writer. Besides the sanitizers' own findings, it stops on a broken promise: a fault
 // offset past the data, a listing that does not match the words, or a file that passes the
 // check but is not exactly what the packed writer makes of its words.
-#include "build/byte_sink.h"
+#include "output/byte_sink.h"
 #include "build/packed_writer.h"
 #include "player/music_check.h"
 #include "player/music_file.h"

@@ -1,42 +1,19 @@
 #include "patch_bytes.h"
 
-namespace {
-
-// Register order of the operators: offsets +0 +4 +8 +12 are operators 1 3 2 4.
-constexpr std::array<std::size_t, 4> kOperatorInRegisterOrder = { 0, 2, 1, 3 };
-constexpr std::uint8_t kStereoBoth = 0xC0;
-
-std::uint8_t OperatorRegister(const FmOperator& o, std::size_t group)
-{
-    switch (group) {
-    case 0:
-        return static_cast<std::uint8_t>((o.detune & 7) << 4 | (o.multiple & 15));
-    case 1:
-        return o.totalLevel & 0x7F;
-    case 2:
-        return static_cast<std::uint8_t>((o.rateScaling & 3) << 6 | (o.attackRate & 31));
-    case 3:
-        return o.firstDecayRate & 31;
-    case 4:
-        return o.secondDecayRate & 31;
-    case 5:
-        return static_cast<std::uint8_t>((o.firstDecayLevel & 15) << 4 | (o.releaseRate & 15));
-    default:
-        return 0; // SSG-EG off
-    }
-}
-
-} // namespace
+#include "patch/register_writes.h"
 
 std::array<std::uint8_t, kPatchByteCount> PatchBytes(const FmPatch& patch)
 {
+    // The patch library's writes for channel 0 put each register at its place here: the
+    // operator registers by address, then 0xB0 and 0xB4.
     std::array<std::uint8_t, kPatchByteCount> bytes {};
-    std::size_t at = 0;
-    for (std::size_t group = 0; group < 7; ++group) {
-        for (const std::size_t op : kOperatorInRegisterOrder)
-            bytes[at++] = OperatorRegister(patch.operators[op], group);
+    for (const RegisterWrite& w : PatchRegisterWrites(patch, 0)) {
+        if (w.address >= 0x30 && w.address < 0xA0)
+            bytes[(w.address - 0x30) / 4] = w.value;
+        else if (w.address == 0xB0)
+            bytes[28] = w.value;
+        else if (w.address == 0xB4)
+            bytes[29] = w.value;
     }
-    bytes[at++] = static_cast<std::uint8_t>((patch.feedback & 7) << 3 | (patch.algorithm & 7));
-    bytes[at] = kStereoBoth;
     return bytes;
 }

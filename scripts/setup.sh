@@ -13,6 +13,8 @@ packages=(
     libgl-dev
     libbenchmark-dev
     libgme-dev
+    librtmidi-dev
+    jackd2
     binutils-m68k-linux-gnu
     blastem
     fonts-liberation2

@@ -24,8 +24,8 @@ private slots:
     void buildWritesTheWorkedExample();
     void failureNamesTheFileAndReason_data();
     void failureNamesTheFileAndReason();
-    void fullDiskLeavesNoFile_data();
-    void fullDiskLeavesNoFile();
+    void fullDiskKeepsTheOlderFile_data();
+    void fullDiskKeepsTheOlderFile();
     void unloadLeavesNoFile();
 };
 
@@ -82,13 +82,13 @@ void TestFileOutput::replacesALongerFile()
 
     Module1 m;
     OpenOut(m, path.toStdString());
-    QVERIFY(!QFile::exists(path)); // deleted at once; the new bytes appear only when complete
+    // The older file stays as it was until the new one is complete.
     WriteOutByte(m, 0x2C);
     WriteOut(m, 0x001);
     WriteOut(m, 0x184);
     WriteOut(m, 0x94A);
     WriteOut(m, 0x400);
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(fileBytes(path), std::vector<std::uint8_t>(100, 0xAA));
     const OutError error = CloseOut(m);
     QVERIFY2(!error.failed(), error.message.c_str());
 
@@ -141,7 +141,7 @@ void TestFileOutput::failureNamesTheFileAndReason()
     QCOMPARE(QFileInfo(path).isDir(), nameIsAFolder);
 }
 
-void TestFileOutput::fullDiskLeavesNoFile_data()
+void TestFileOutput::fullDiskKeepsTheOlderFile_data()
 {
     QTest::addColumn<int>("steps");
     // The file sink gathers 64 KiB before a system write: fail in a write, or in the last flush.
@@ -149,7 +149,7 @@ void TestFileOutput::fullDiskLeavesNoFile_data()
     QTest::newRow("when the file is finished") << 1000;
 }
 
-void TestFileOutput::fullDiskLeavesNoFile()
+void TestFileOutput::fullDiskKeepsTheOlderFile()
 {
     QFETCH(int, steps);
     QTemporaryDir dir;
@@ -174,7 +174,9 @@ void TestFileOutput::fullDiskLeavesNoFile()
     QCOMPARE(error.code, EFBIG);
     QVERIFY2(mentions(error, path.toStdString()), error.message.c_str());
     QVERIFY(error.message.starts_with("Cannot write"));
-    QCOMPARE(folderEntries(dir.path()), QStringList {});
+    QCOMPARE(folderEntries(dir.path()), QStringList { "output.bin" });
+    const std::string older = "an older build";
+    QCOMPARE(fileBytes(path), std::vector<std::uint8_t>(older.begin(), older.end()));
 }
 
 void TestFileOutput::unloadLeavesNoFile()

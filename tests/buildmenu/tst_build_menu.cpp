@@ -49,11 +49,13 @@ void FillEveryCell(Form1& form, std::int32_t length)
                 : EncodeNote((step + track) % 8, step % 7, step % 2);
 }
 
+const QByteArray kOldOutput = "an older build, longer than any new one would be";
+
 void WriteOldOutput()
 {
     QFile file(OutputPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write("an older build, longer than any new one would be") > 0);
+    QVERIFY(file.write(kOldOutput) > 0);
 }
 
 // Runs `act` once, from the event processing inside the build (the output is open then).
@@ -302,7 +304,8 @@ private slots:
         QCOMPARE(form.focusWidget(), form.Tracker);
     }
 
-    void closingTheWindowMidBuildLeavesNoFile()
+    // The unfinished file is dropped; the older output.bin stays as it was.
+    void closingTheWindowMidBuildKeepsTheOlderFile()
     {
         WriteOldOutput();
         Form1 form;
@@ -314,12 +317,13 @@ private slots:
         QCOMPARE(seen.boxes, 0);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.m.OutFileNo, 0);
-        QCOMPARE(OutputEntries(), QStringList {});
+        QCOMPARE(OutputEntries(), QStringList { "output.bin" });
+        QCOMPARE(OutputBytes(), kOldOutput);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     // A build that fails says so in a box naming the file and the system's reason, and leaves
-    // nothing that could pass for its result: an older output.bin is gone, no half-made file.
+    // no half-made file; an older output.bin stays as it was, the last good build.
     void failure_data()
     {
         QTest::addColumn<QString>("how");
@@ -328,13 +332,13 @@ private slots:
         QTest::addColumn<QStringList>("entriesAfter");
         QTest::newRow("output.bin is a folder")
             << "folder"
-            << "delete" << EISDIR << QStringList { "output.bin" };
+            << "create" << EISDIR << QStringList { "output.bin" };
         // A file size limit fails a write midway, as a full disk would.
         QTest::newRow("write fails midway") << "file size limit"
-                                            << "write" << EFBIG << QStringList {};
+                                            << "write" << EFBIG << QStringList { "output.bin" };
         QTest::newRow("half-made file removed before it is finished")
             << "vanish"
-            << "create" << ENOENT << QStringList {};
+            << "create" << ENOENT << QStringList { "output.bin" };
     }
     void failure()
     {
@@ -355,7 +359,8 @@ private slots:
             if (how != "vanish")
                 return;
             const QDir folder(QCoreApplication::applicationDirPath());
-            for (const QString& name : folder.entryList({ "output.bin?*" }, QDir::Files))
+            for (const QString& name :
+                folder.entryList({ ".output.bin.tmp-*" }, QDir::Files | QDir::Hidden))
                 QFile::remove(folder.filePath(name));
         });
 
@@ -387,6 +392,8 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QCOMPARE(form.m.OutFileNo, 0);
         QCOMPARE(OutputEntries(), entriesAfter);
+        if (how != "folder")
+            QCOMPARE(OutputBytes(), kOldOutput);
         QCOMPARE(form.focusWidget(), form.Tracker);
     }
 

@@ -8,16 +8,31 @@
 #include <string_view>
 #include <vector>
 
-// The first failure of an output: what could not be done to which file, and the system's
-// reason. A default-made OutError means nothing has failed.
+// The one error type of reading and writing files: what could not be done to which file, and
+// the system's reason. A default-made OutError means nothing has failed.
 struct OutError {
     int code = 0; // errno value of the failure; 0 while all is well
-    std::string message; // e.g. Cannot write "/x/output.bin": No space left on device
+    std::string path; // the file, as the caller named it
+    std::string reason; // the system's words for `code`, e.g. "No space left on device"
+    std::string message; // one line: Cannot write "/x/output.bin": No space left on device
+
     bool failed() const { return code != 0; }
+
+    // "Cannot <action> "<path>": <reason of code>", the path quoted and escaped (QuotedName).
+    // A code of 0 counts as EIO: a failure always has a reason.
+    static OutError Make(std::string_view action, std::string_view path, int code);
 };
 
-// Where the packed writer's bytes go. A sink keeps its first failure and refuses everything
-// after it, so a caller may write on and look at error() once at the end.
+// `name` between double quotes, on one line: a quote, a backslash, a control character and a
+// byte that is not part of valid UTF-8 are written as C escapes (\", \\, \n, \t, \xFF).
+std::string QuotedName(std::string_view name);
+
+// `name` as it is when nothing in it needs escaping, otherwise QuotedName(name): for messages
+// that name a file bare, e.g. "ombrix-music: song.bin: No such file or directory".
+std::string ShownName(std::string_view name);
+
+// Where a writer's bytes go. A sink keeps its first failure and refuses everything after it, so
+// a caller may write on and look at error() once at the end.
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
@@ -33,8 +48,8 @@ public:
     const OutError& error() const { return m_error; }
 
 protected:
-    // Keeps the first failure as "Cannot <action> "<name>": <reason of code>".
-    void fail(std::string_view action, std::string_view name, int code);
+    // Keeps the first failure (OutError::Make).
+    void fail(std::string_view action, std::string_view path, int code);
 
 private:
     virtual bool doWrite(std::span<const std::uint8_t> bytes) = 0;
