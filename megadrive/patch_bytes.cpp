@@ -4,16 +4,15 @@
 
 std::array<std::uint8_t, kPatchByteCount> PatchBytes(const FmPatch& patch)
 {
-    // The patch library's writes for channel 0 put each register at its place here: the
-    // operator registers by address, then 0xB0 and 0xB4.
+    // The writes for channel 0 land at the bare register addresses.
+    std::array<std::uint8_t, 0x100> registers {};
+    for (const RegisterWrite& w : PatchRegisterWrites(patch, 0))
+        registers[w.address] = w.value;
     std::array<std::uint8_t, kPatchByteCount> bytes {};
-    for (const RegisterWrite& w : PatchRegisterWrites(patch, 0)) {
-        if (w.address >= 0x30 && w.address < 0xA0)
-            bytes[(w.address - 0x30) / 4] = w.value;
-        else if (w.address == 0xB0)
-            bytes[28] = w.value;
-        else if (w.address == 0xB4)
-            bytes[29] = w.value;
-    }
+    std::size_t at = 0;
+    for (std::size_t address = 0x30; address < 0xA0; address += 4)
+        bytes[at++] = registers[address];
+    bytes[at++] = registers[0xB0];
+    bytes[at] = registers[0xB4];
     return bytes;
 }

@@ -27,6 +27,12 @@ packages=(
     x11-apps
     imagemagick
     openbox
+    desktop-file-utils
+    libxml2-utils
+    shared-mime-info
+    man-db
+    file
+    dpkg-dev
 )
 
 missing=()
