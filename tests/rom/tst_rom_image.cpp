@@ -5,6 +5,7 @@
 #include "megadrive/player_image.h"
 #include "megadrive/rom_builder.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,7 +15,7 @@
 namespace {
 
 // Intro 300, T 5; A4 on track 1 for two steps, then a key-off.
-const std::vector<std::uint8_t> kSong = { 0x2C, 0x01, 0x05, 0x0A, 0x14, 0x88, 0xD0, 0x40, 0xFF };
+const std::vector<std::uint8_t> kSong = { 0x2C, 0x01, 0x05, 0x0A, 0x14, 0xA0, 0xD0, 0x40, 0xFF };
 
 std::uint32_t Long(const std::vector<std::uint8_t>& rom, std::size_t at)
 {
@@ -78,6 +79,7 @@ private slots:
     void patchBytesInRegisterOrder();
     void refusesMusicThatFailsTheCheck();
     void toolWritesTheImage();
+    void toolTakesTheTitleFromTheSongFile();
     void toolRefusesBadInputAndKeepsTheOldFile();
     void toolCommandLineErrors_data();
     void toolCommandLineErrors();
@@ -108,7 +110,7 @@ void TestRomImage::checksumCoversEveryByteFromTheCode()
 {
     // Two songs that differ in one note only: each image's checksum is its own word sum.
     std::vector<std::uint8_t> other = kSong;
-    other[6] = 0xB0; // A4 becomes F#4
+    other[6] = 0xB0; // A4 becomes G4
     for (const auto& music : { kSong, other }) {
         const std::vector<std::uint8_t> rom = Built(music);
         std::uint16_t sum = 0;
@@ -219,7 +221,7 @@ void TestRomImage::patchBytesInRegisterOrder()
 
 void TestRomImage::refusesMusicThatFailsTheCheck()
 {
-    const std::vector<std::uint8_t> noEnd = { 0, 0, 5, 10, 20, 0x88, 0xD0 };
+    const std::vector<std::uint8_t> noEnd = { 0, 0, 5, 10, 20, 0xA0, 0xD0 };
     const RomResult rom = BuildRom(noEnd, {});
     QVERIFY(!rom.ok);
     QVERIFY(rom.bytes.empty());
@@ -238,6 +240,30 @@ void TestRomImage::toolWritesTheImage()
     RomSong looping;
     looping.loop = true;
     QCOMPARE(FileBytes(dir.filePath("loop.md")), Built(kSong, looping));
+}
+
+void TestRomImage::toolTakesTheTitleFromTheSongFile()
+{
+    QTemporaryDir dir;
+    const QString songFile = dir.filePath("Night Drive.ombrix");
+    const std::string text = "Tarnvel Ombrix Song 1\nIntro 300\nBreaks 4\nTempo 5\nLength 3\n"
+                             "View 0\nCursor 0 0\n0 A4 . . . . .\n2 off . . . . .\nEnd\n";
+    WriteBytes(songFile, std::vector<std::uint8_t>(text.begin(), text.end()));
+    const QString music = dir.filePath("output.bin");
+    WriteBytes(music, kSong);
+    RomSong titled;
+    titled.title = "NIGHT DRIVE";
+
+    // The song file itself, compiled as the build compiles it; or output.bin with --song.
+    QCOMPARE(Tool({ "rom", songFile, "-o", dir.filePath("a.md") }).status, 0);
+    QCOMPARE(FileBytes(dir.filePath("a.md")), Built(kSong, titled));
+    QCOMPARE(Tool({ "rom", music, "--song", songFile, "-o", dir.filePath("b.md") }).status, 0);
+    QCOMPARE(FileBytes(dir.filePath("b.md")), Built(kSong, titled));
+
+    const Run notSong = Tool({ "rom", music, "--song=" + music, "-o", dir.filePath("c.md") });
+    QCOMPARE(notSong.status, 1);
+    QCOMPARE(notSong.err, "ombrix-music: " + music + ": not a song file\n");
+    QVERIFY(!QFile::exists(dir.filePath("c.md")));
 }
 
 void TestRomImage::toolRefusesBadInputAndKeepsTheOldFile()
@@ -272,6 +298,8 @@ void TestRomImage::toolCommandLineErrors_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("rom without -o") << QStringList { "rom",
         "x.bin" } << "ombrix-music: rom needs an output file: -o FILE (try --help)\n";
+    QTest::newRow("--song without its file") << QStringList { "rom", "x.bin", "-o", "x.md",
+        "--song" } << "ombrix-music: option --song needs a song file (try --help)\n";
     QTest::newRow("--loop for another command") << QStringList { "vgm", "x.bin", "-o", "x.vgm",
         "--loop" } << "ombrix-music: --loop is only for rom (try --help)\n";
 }
