@@ -1,11 +1,12 @@
 #pragma once
 
-#include "output/byte_sink.h"
 #include "cell_text_cache.h"
+#include "output/byte_sink.h"
 #include "picture_box.h"
 #include "song/module1.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -93,6 +94,9 @@ public:
     OutError CloseOut();
     static std::int32_t ConvChannel(std::int32_t track);
     void mnuBuildMusic_Click();
+    // Where the build writes: empty for output.bin beside the executable, which the classic
+    // program always uses; composer mode sets the file the user chose.
+    void setBuildFile(const QString& path) { m_buildFile = path; }
 
     void mnuHelp_Click();
     void mnuExit_Click();
@@ -122,6 +126,7 @@ private:
     // The Tempo field gave the keyboard to a menu, the menu bar or another window, which does
     // not count as losing the focus; it loses it once a control of this window takes it.
     bool m_tempoRulePending = false;
+    QString m_buildFile;
 };
 
 // Sets a field's text only when it differs, so an equal text raises no Change event.

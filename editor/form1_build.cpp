@@ -35,7 +35,9 @@ void Form1::mnuBuildMusic_Click()
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const QString path = QCoreApplication::applicationDirPath() + "/" + kOutputFileName;
+    const QString path = m_buildFile.isEmpty()
+        ? QCoreApplication::applicationDirPath() + "/" + kOutputFileName
+        : m_buildFile;
     OpenOut(path.toStdString());
     const std::int32_t handle = m.OutFileNo;
 
@@ -76,7 +78,8 @@ void Form1::mnuBuildMusic_Click()
         box.setIcon(QMessageBox::NoIcon);
         box.setWindowTitle("YAY!");
         box.setText("Great!\r\nYour music file has been successfully compiled :D!\r\nBuild "
-                    "Filename: output.bin");
+                    "Filename: "
+            + (m_buildFile.isEmpty() ? QString(kOutputFileName) : m_buildFile));
     }
     box.exec();
     if (focused)
