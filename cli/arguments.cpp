@@ -14,6 +14,8 @@ Arguments::Command CommandOf(const std::string& word)
         return Arguments::Command::Wav;
     if (word == "rom")
         return Arguments::Command::Rom;
+    if (word == "build")
+        return Arguments::Command::Build;
     return Arguments::Command::None;
 }
 
@@ -68,8 +70,9 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     a.command = CommandOf(operands[0]);
     if (a.command == Arguments::Command::None)
         return Wrong("unknown command " + operands[0]);
+    const bool build = a.command == Arguments::Command::Build;
     if (operands.size() < 2)
-        return Wrong(operands[0] + " needs a music data file");
+        return Wrong(operands[0] + (build ? " needs a song file" : " needs a music data file"));
     if (operands.size() > 2)
         return Wrong("unexpected argument " + operands[2]);
     a.input = operands[1];
@@ -77,9 +80,17 @@ Arguments ParseArguments(const std::vector<std::string>& words)
         || a.command == Arguments::Command::Rom;
     if (writes && (!outputGiven || a.output.empty()))
         return Wrong(operands[0] + " needs an output file: -o FILE");
-    if (!writes && outputGiven)
-        return Wrong(operands[0] + " writes no file: -o is not for it");
     if (a.loop && a.command != Arguments::Command::Rom)
         return Wrong("--loop is only for rom");
+    if (build) {
+        // Like the window's build: output.bin, here in the current folder.
+        if (!outputGiven)
+            a.output = "output.bin";
+        else if (a.output.empty())
+            return Wrong("build needs an output file name after -o");
+        return a;
+    }
+    if (!writes && outputGiven)
+        return Wrong(operands[0] + " writes no file: -o is not for it");
     return a;
 }

@@ -5,7 +5,7 @@
 
 // What the command line asks for.
 struct Arguments {
-    enum class Command { None, Help, Version, List, Check, Vgm, Wav, Rom };
+    enum class Command { None, Help, Version, List, Check, Vgm, Wav, Rom, Build };
     Command command = Command::None;
     std::string input;
     std::string output; // -o, --output

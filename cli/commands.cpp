@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "arguments.h"
+#include "input_file.h"
 #include "progress_bar.h"
 #include "rom_command.h"
 
@@ -24,13 +25,11 @@
 namespace {
 
 constexpr const char* kProgram = "ombrix-music";
-// The largest song the editor can make compiles to well under a megabyte.
-constexpr std::size_t kMaxInputSize = 16 * 1024 * 1024;
-
 constexpr const char* kHelp
     = "Usage: ombrix-music COMMAND FILE [-o OUTPUT]\n"
       "Lists, checks and renders the music data file (output.bin) that \"Build Music Data!\"\n"
-      "writes, playing it as a reference driver would.\n"
+      "writes, playing it as a reference driver would. FILE may also be a song file (.ombrix),\n"
+      "compiled in memory as the window's build compiles it.\n"
       "\n"
       "Commands:\n"
       "  list FILE             the header and one line per command word\n"
@@ -38,9 +37,10 @@ constexpr const char* kHelp
       "  vgm FILE -o OUT.vgm   a VGM 1.50 file for the YM2612 that plays FILE\n"
       "  wav FILE -o OUT.wav   FILE rendered to a 44.1 kHz 16-bit stereo WAV file\n"
       "  rom FILE -o OUT.md    a Mega Drive cartridge image that plays FILE on the console\n"
+      "  build SONG [-o OUT]   the music data file of a song file (default: output.bin)\n"
       "\n"
       "Options:\n"
-      "  -o, --output FILE     the file that vgm, wav and rom write\n"
+      "  -o, --output FILE     the file that vgm, wav, rom and build write\n"
       "  -q, --quiet           no progress bar while wav renders\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
       "  -h, --help            this text\n"
@@ -103,7 +103,7 @@ std::string ReasonOf(const OutError& error)
 // Reads the input and checks it for the commands that play it.
 bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, int& status)
 {
-    const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
+    const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok) {
         status = Fail(err, a.input, ReasonOf(read.error));
         return false;
@@ -119,7 +119,7 @@ bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, int& statu
 
 int RunList(const Arguments& a, std::FILE* out, std::FILE* err)
 {
-    const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
+    const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
         return Fail(err, a.input, ReasonOf(read.error));
     const MusicFile file = ReadMusicFile(read.bytes);
@@ -133,7 +133,7 @@ int RunList(const Arguments& a, std::FILE* out, std::FILE* err)
 
 int RunCheck(const Arguments& a, std::FILE* out, std::FILE* err)
 {
-    const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
+    const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
         return Fail(err, a.input, ReasonOf(read.error));
     const CheckResult check = CheckMusicFile(read.bytes);
@@ -147,6 +147,17 @@ int WriteOutput(const Arguments& a, std::FILE* err, const std::uint8_t* data, st
     if (!output.open() || !output.write(std::span(data, size)) || !output.commit())
         return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
     return kExitOk;
+}
+
+int RunBuild(const Arguments& a, std::FILE* err)
+{
+    const InputFile read = ReadInputFile(a.input, err);
+    if (!read.ok)
+        return Fail(err, a.input, ReasonOf(read.error));
+    if (!read.isSong)
+        return Fail(
+            err, a.input, "not a song file (its first line is not \"Tarnvel Ombrix Song 1\")");
+    return WriteOutput(a, err, read.bytes.data(), read.bytes.size());
 }
 
 int RunVgm(const Arguments& a, std::FILE* err)
@@ -216,6 +227,8 @@ int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::F
         return RunWav(a, err);
     case Arguments::Command::Rom:
         return RunRom(a, err);
+    case Arguments::Command::Build:
+        return RunBuild(a, err);
     case Arguments::Command::None:
         break;
     }

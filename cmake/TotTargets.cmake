@@ -4,6 +4,16 @@ function(tot_warnings target)
         $<$<BOOL:${TOT_WERROR}>:-Werror>)
 endfunction()
 
+# Under the sanitizers, a test reports leaks too (only what the libraries under Qt keep is
+# suppressed, in tests/lsan.supp), so that no script has to set the sanitizers' options.
+function(tot_sanitizer_environment test)
+    if(TOT_SANITIZE)
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+            "ASAN_OPTIONS=detect_leaks=1"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    endif()
+endfunction()
+
 # A Qt Test executable registered with CTest under the offscreen platform.
 #   tot_add_qtest(NAME name SOURCES a.cpp ... LIBS lib ...)
 function(tot_add_qtest)
@@ -16,6 +26,7 @@ function(tot_add_qtest)
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=60000;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
         TIMEOUT 300)
+    tot_sanitizer_environment(${T_NAME})
 endfunction()
 
 # Programs the tests run (an X server, a window manager, input and screenshot tools).

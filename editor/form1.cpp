@@ -427,6 +427,6 @@ void Form1::closeEvent(QCloseEvent* event)
 void Form1::Form_Unload()
 {
     // A build cut short by the closing leaves no file behind.
-    if (m.OutFileNo != 0)
-        CloseOutOnUnload(m);
+    if (writer.OutFileNo != 0)
+        writer.CloseOutOnUnload();
 }

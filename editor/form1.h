@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/byte_sink.h"
+#include "build/packed_writer.h"
 #include "cell_text_cache.h"
 #include "grid_change.h"
 #include "picture_box.h"
@@ -27,6 +27,7 @@ public:
     ~Form1() override;
 
     Module1 m;
+    PackedWriter writer; // the build's output while "Build Music Data!" runs
 
     // Controls, named as the program names them (object names alike; arrays as Label1_0 ...).
     PictureBox* Tracker = nullptr;
@@ -90,12 +91,7 @@ public:
     void Text2_Change();
     void Text3_LostFocus();
 
-    // Packed writer and build (form1_build.cpp).
-    void OpenOut(const std::string& name);
-    void WriteOutByte(std::int32_t value);
-    void WriteOut(std::int32_t word);
-    OutError CloseOut();
-    static std::int32_t ConvChannel(std::int32_t track);
+    // The build (form1_build.cpp).
     void mnuBuildMusic_Click();
 
     void mnuHelp_Click();

@@ -1,9 +1,10 @@
-// The packed writer's operations on the main window, and the "Build Music Data!" command.
+// The "Build Music Data!" command: settles the Intro and Tempo fields, then compiles the song
+// into output.bin in the program's folder through the window's packed writer.
 #include "form1.h"
 
-#include "build/compiler.h"
 #include "build/header_bytes.h"
-#include "build/packed_writer.h"
+#include "build/music_build.h"
+#include "build/program_folder.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/button_icons.h"
@@ -12,16 +13,94 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSocketNotifier>
 
-void Form1::OpenOut(const std::string& name) { ::OpenOut(m, name); }
-void Form1::WriteOutByte(std::int32_t value) { ::WriteOutByte(m, value); }
-void Form1::WriteOut(std::int32_t word) { ::WriteOut(m, word); }
-OutError Form1::CloseOut() { return ::CloseOut(m); }
-std::int32_t Form1::ConvChannel(std::int32_t track) { return ::ConvChannel(track); }
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 double fieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
+
+// The signals that ask the program to end; while a build runs they close the window as its
+// close box would, so the unfinished file is dropped and an older output.bin stays.
+constexpr std::array<int, 3> kCloseSignals { SIGTERM, SIGINT, SIGHUP };
+
+int g_signalPipe[2] = { -1, -1 };
+
+extern "C" void NoteCloseSignal(int)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+// For the time of one build: a close signal is written into a pipe by the handler (all it may
+// safely do) and read back in the event processing, which closes the window. A signal ignored
+// when the build began (nohup) stays ignored.
+class CloseOnSignals {
+public:
+    explicit CloseOnSignals(QWidget* window)
+    {
+        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, window, [this, window] {
+            drain();
+            window->close();
+        });
+        struct sigaction action { };
+        action.sa_handler = NoteCloseSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
+            ::sigaction(kCloseSignals[i], nullptr, &m_old[i]);
+            m_installed[i] = m_old[i].sa_handler != SIG_IGN
+                && ::sigaction(kCloseSignals[i], &action, nullptr) == 0;
+        }
+    }
+    ~CloseOnSignals()
+    {
+        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
+            if (m_installed[i])
+                ::sigaction(kCloseSignals[i], &m_old[i], nullptr);
+        }
+        m_notifier.reset();
+        for (int& fd : g_signalPipe) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    }
+    CloseOnSignals(const CloseOnSignals&) = delete;
+    CloseOnSignals& operator=(const CloseOnSignals&) = delete;
+
+    // Whether a close signal came and was not yet acted on.
+    bool pending()
+    {
+        if (m_pending || g_signalPipe[0] < 0)
+            return m_pending;
+        drain();
+        return m_pending;
+    }
+
+private:
+    void drain()
+    {
+        char bytes[16];
+        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0)
+            m_pending = true;
+    }
+
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::array<struct sigaction, kCloseSignals.size()> m_old {};
+    std::array<bool, kCloseSignals.size()> m_installed {};
+    bool m_pending = false;
+};
 
 } // namespace
 
@@ -36,33 +115,39 @@ void Form1::mnuBuildMusic_Click()
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const QString path = QCoreApplication::applicationDirPath() + "/" + kOutputFileName;
-    OpenOut(path.toStdString());
-    const std::int32_t handle = m.OutFileNo;
-
+    // The fields, settled: a tempo typed but not yet confirmed whose bytes would not describe it
+    // is held to 1..64 first; 64 is written as 0, and the field then reads "64" again.
     const std::int32_t intro = FloorToInt32(fieldValue(Text1));
-    WriteOutByte(IntroLow(intro));
-    WriteOutByte(IntroHigh(intro));
-    // A tempo typed but not yet confirmed may not fit the header's bytes: hold it to 1..64 first.
-    if (!TempoFitsByte(fieldValue(Text3)))
+    if (TempoNeedsRule(fieldValue(Text3)))
         SetTextIfDiffers(Text3, TempoRuleText(Text3->text().toStdString()));
     if (fieldValue(Text3) == 64)
         SetTextIfDiffers(Text3, "0");
-    for (std::size_t i = 0; i < 3; ++i)
-        WriteOutByte(TempoBytes(fieldValue(Text3))[i]);
+    const double tempo = fieldValue(Text3);
     if (fieldValue(Text3) == 0)
         SetTextIfDiffers(Text3, "64");
 
-    CompileSong(
-        m, [this](std::int32_t word) { WriteOut(word); },
-        [](std::int32_t) { QCoreApplication::processEvents(); });
-
-    // The window was closed meanwhile: its closing already dropped the unfinished file.
-    if (m.OutFileNo != handle) {
+    OutError error;
+    bool closed = false;
+    {
+        CloseOnSignals closeSignals(this);
+        const std::string folder = ProgramFolder();
+        if (folder.empty()) {
+            error = OutError::Make("create", kOutputFileName, ENOENT);
+        } else {
+            // The window closing during the build drops the output (Form_Unload), which ends it.
+            error = BuildMusicFile(
+                writer, m, folder + "/" + kOutputFileName, intro, tempo,
+                [](std::int32_t) { QCoreApplication::processEvents(); },
+                [this] { return writer.OutFileNo == 0; });
+        }
+        closed = error.code == ECANCELED || closeSignals.pending();
+    }
+    if (closed) {
         QApplication::restoreOverrideCursor();
+        if (isVisible())
+            close(); // a close signal after the last step: the file is complete, the window goes
         return;
     }
-    const OutError error = CloseOut();
     setEnabled(true);
     QApplication::restoreOverrideCursor();
 

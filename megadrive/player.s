@@ -1,8 +1,9 @@
 | The console player: plays the music data file (output.bin) on the Mega Drive.
 |
-| The 68000 holds the Z80's bus for good and writes the YM2612 itself. Time is counted by
-| the vertical blank: each frame adds 1 + a fraction of a tick, so that ticks come 60 times a
-| second on NTSC (59.92 Hz) and on PAL (49.70 Hz) consoles alike. A step lasts T ticks.
+| The 68000 holds the Z80's bus for good and writes the YM2612 itself. Time is counted in
+| ticks by the vertical blank: a tick is a frame of an NTSC console (59.92 Hz), and a PAL
+| console (49.70 Hz) counts 1.2057 ticks a frame, so that a song keeps its tempo on both. A
+| step lasts T ticks; the first event starts on a vertical blank.
 |
 | The ROM builder appends the song block at `song`, the end of this image:
 |
@@ -38,9 +39,9 @@
         .equ    SONG_MUSIC,     222
         .equ    PATCH_SIZE,     30
 
-        | 60 / 59.922743 and 60 / 49.701460 ticks per frame, as 1 + n / 65536.
-        .equ    NTSC_FRACTION,  84
-        .equ    PAL_FRACTION,   13580
+        | Ticks per frame as 1 + n / 65536: 1 on NTSC, 59.922743 / 49.701460 on PAL.
+        .equ    NTSC_FRACTION,  0
+        .equ    PAL_FRACTION,   13478
 
         .text
         .global _start
@@ -129,7 +130,8 @@ delay_steps:
 
 end_mark:
         bsr     all_keys_off
-        btst    #0, song+SONG_FLAGS
+        move.b  song+SONG_FLAGS, %d0            | (btst on a PC-relative byte fails in BlastEm)
+        btst    #0, %d0
         beq.s   stopped
         cmp.l   PASS_START, %d6                 | a song of no length would spin here
         bne.s   from_the_top

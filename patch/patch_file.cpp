@@ -2,6 +2,8 @@
 
 #include "patch_fields.h"
 
+#include "output/output_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +13,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) { return QuotedName(path); }
 
 std::string BaseName(const std::string& path)
 {
@@ -122,4 +124,13 @@ PatchFileBytes PatchBytesForPath(const FmPatch& patch, const std::string& path)
     result.ok = true;
     result.bytes = EncodePatch(patch, *format);
     return result;
+}
+
+std::string SavePatchFile(const FmPatch& patch, const std::string& path)
+{
+    const PatchFileBytes file = PatchBytesForPath(patch, path);
+    if (!file.ok)
+        return file.error;
+    const OutError error = WriteFileAtomically(path, file.bytes);
+    return error.failed() ? error.message : std::string();
 }

@@ -8,7 +8,8 @@
 #include <vector>
 
 // A patch read from a file, its format chosen by the extension; or why not, as one message
-// naming the file and the fault: Cannot read "bass.tfi": a TFI file is 42 bytes, this one has 41.
+// naming the file and the fault:
+//   Cannot read "bass.tfi": a TFI file is 42 bytes, this one has 41
 // A patch from a format without names is named after the file ("bass" for "bass.tfi").
 struct PatchFileRead {
     bool ok = false;
@@ -31,6 +32,10 @@ struct PatchFileBytes {
 };
 
 PatchFileBytes PatchBytesForPath(const FmPatch& patch, const std::string& path);
+
+// Saves `patch` at `path` as PatchBytesForPath makes it, through the output-file module (an
+// older file stays until the new one is complete). "" on success, else the one-line message.
+std::string SavePatchFile(const FmPatch& patch, const std::string& path);
 
 // The largest file any patch reader takes (an OPM bank of a few hundred patches).
 constexpr std::size_t kMaxPatchFileSize = 1 << 20;

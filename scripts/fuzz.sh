@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the music data reader and checker, and each patch file reader, with libFuzzer for a
-# bounded time (clang build).
+# Fuzzes the music data reader and checker, the song-file reader and each patch file reader
+# with libFuzzer for a bounded time (clang build).
 #   FUZZ_SECONDS  how long to fuzz in all, shared evenly by the targets (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,7 @@ sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=un
 # target, checked-in seeds, longest input
 targets=(
     "fuzz_music_data fuzz/corpus 4096"
+    "fuzz_song_file fuzz/song_corpus 4096"
     "fuzz_patch_tfi fuzz/patch-corpus/tfi 64"
     "fuzz_patch_vgi fuzz/patch-corpus/vgi 64"
     "fuzz_patch_dmp fuzz/patch-corpus/dmp 64"

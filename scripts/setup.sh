@@ -15,6 +15,8 @@ packages=(
     libgme-dev
     librtmidi-dev
     jackd2
+    binutils-m68k-linux-gnu
+    blastem
     fonts-liberation2
     fonts-comic-neue
     fontconfig

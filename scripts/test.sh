@@ -23,7 +23,7 @@ echo "== build (address and undefined sanitizers)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOT_WERROR=ON -DTOT_SANITIZE=ON \
     -DTOT_BENCH=OFF -DTOT_REQUIRE_TEST_TOOLS=ON >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 run_ctest build-asan
+run_ctest build-asan # each test sets its sanitizer options (leaks reported)
 
 if [ -x scripts/fuzz.sh ]; then
     echo "== fuzzing (bounded)"

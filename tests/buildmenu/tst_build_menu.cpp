@@ -65,7 +65,7 @@ public:
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this, &form, act] {
-            if (form.m.OutFileNo == 0)
+            if (form.writer.OutFileNo == 0)
                 return;
             m_timer.stop();
             act();
@@ -92,9 +92,9 @@ private slots:
         QTest::addColumn<QString>("cells"); // step:track:cell, tracks 0..5
         QTest::addColumn<QString>("intro");
         QTest::addColumn<QString>("file");
-        QTest::newRow("worked example") << 4 << "0:0:49 0:3:40 2:0:129"
-                                        << "300"
-                                        << "2C 01 05 0A 14 18 4A 94 40 00 FF";
+        QTest::newRow("C3 and F#2, key-off two steps later") << 4 << "0:0:49 0:3:40 2:0:129"
+                                                             << "300"
+                                                             << "2C 01 05 0A 14 18 4A 94 40 00 FF";
         QTest::newRow("empty song") << 1 << ""
                                     << "0" << kDefaultHeader + " FF";
         QTest::newRow("empty song of 40 steps") << 40 << ""
@@ -143,7 +143,7 @@ private slots:
             return;
         QCOMPARE(OutputHex(), file);
         QCOMPARE(OutputEntries(), QStringList { "output.bin" });
-        QCOMPARE(form.m.OutFileNo, 0);
+        QCOMPARE(form.writer.OutFileNo, 0);
         QVERIFY(form.isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
@@ -286,7 +286,7 @@ private slots:
         QTimer timer;
         timer.setInterval(0);
         connect(&timer, &QTimer::timeout, [&] {
-            if (form.m.OutFileNo == 0)
+            if (form.writer.OutFileNo == 0)
                 return;
             ++ticks;
             enabledTicks += form.isEnabled() ? 1 : 0;
@@ -316,7 +316,7 @@ private slots:
         const BoxSeen seen = BuildFromMenu(form);
         QCOMPARE(seen.boxes, 0);
         QVERIFY(!form.isVisible());
-        QCOMPARE(form.m.OutFileNo, 0);
+        QCOMPARE(form.writer.OutFileNo, 0);
         QCOMPARE(OutputEntries(), QStringList { "output.bin" });
         QCOMPARE(OutputBytes(), kOldOutput);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -390,7 +390,7 @@ private slots:
         QVERIFY(seen.pointerRestored);
         QVERIFY(form.isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QCOMPARE(form.m.OutFileNo, 0);
+        QCOMPARE(form.writer.OutFileNo, 0);
         QCOMPARE(OutputEntries(), entriesAfter);
         if (how != "folder")
             QCOMPARE(OutputBytes(), kOldOutput);

@@ -132,6 +132,7 @@ private slots:
     void filesThatCannotBeReadAreRefused();
     void savingChoosesTheFormatByExtension();
     void fieldsAFormatCannotKeepAreListed();
+    void savedFilesReadBackAndFailuresAreNamed();
 };
 
 void TestPatchFiles::tfiIsReadInRegisterOrderAndWrittenBackAsItWas()
@@ -468,6 +469,30 @@ void TestPatchFiles::fieldsAFormatCannotKeepAreListed()
     patch.right = 0;
     patch.name = "Mine";
     QCOMPARE(lost(PatchFormat::Dmp), QString("Left/Right name"));
+}
+
+void TestPatchFiles::savedFilesReadBackAndFailuresAreNamed()
+{
+    QTemporaryDir dir;
+    FmPatch patch = BuiltInPatches()[4];
+    for (const char* name : { "bell.tfi", "bell.dmp" }) {
+        const std::string path = dir.filePath(name).toStdString();
+        QCOMPARE(SavePatchFile(patch, path), std::string());
+        const PatchFileRead read = ReadPatchFile(path);
+        QVERIFY2(read.ok, read.error.c_str());
+        patch.name = "bell"; // named after the file
+        QVERIFY2(read.patch == patch, name);
+    }
+    const std::string missing = dir.filePath("no/such/folder.tfi").toStdString();
+    QCOMPARE(SavePatchFile(patch, missing),
+        "Cannot create \"" + missing + "\": No such file or directory");
+
+    // A refused patch leaves the older file as it was.
+    const std::string older = dir.filePath("bell.tfi").toStdString();
+    FmPatch broken = patch;
+    broken.feedback = 9;
+    QCOMPARE(SavePatchFile(broken, older), "Cannot write \"" + older + "\": FB 9 is outside 0-7");
+    QVERIFY(ReadPatchFile(older).patch == patch);
 }
 
 QTEST_APPLESS_MAIN(TestPatchFiles)

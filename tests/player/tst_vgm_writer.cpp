@@ -173,7 +173,7 @@ void TestVgmWriter::writesEachWord_data()
 
     // C3 (F-number 644 = 0x284, block 3) on track 1 and F#2 (910 = 0x38E, block 2) on track 4
     // at step 0; a key-off on track 1 at step 2. A step is 5 frames of 735 samples.
-    QTest::newRow("worked example")
+    QTest::newRow("C3 and F#2, key-off two steps later")
         << QByteArray("2C 01 05 0A 14 18 4A 94 40 00 FF")
         << "0: 0:A4=1A 0:A0=84 0:28=F0 1:A4=13 1:A0=8E 0:28=F4 | 7350: 0:28=00" << 3 * 3675;
     QTest::newRow("a note on a channel that still sounds is keyed off first")
