@@ -122,10 +122,11 @@ BENCHMARK(MemoryPerBuildFromTheMenu)->Iterations(1)->Unit(benchmark::kMillisecon
 void MemoryPerBuildFileAlone(benchmark::State& state)
 {
     Module1 m;
+    PackedWriter writer;
     const std::string path = OutputPath().toStdString();
     bool failed = false;
     const Growth growth
-        = MeasureGrowth(state, [&] { failed |= BuildMusicFile(m, path, 0, 5.0).failed(); });
+        = MeasureGrowth(state, [&] { failed |= BuildMusicFile(writer, m, path, 0, 5.0).failed(); });
     if (failed)
         state.SkipWithError("the build failed");
     Report(state, growth);
