@@ -11,6 +11,7 @@ struct Arguments {
     std::string output; // -o, --output
     bool quiet = false; // -q, --quiet: no progress bar
     bool loop = false; // --loop: the ROM starts the song again at its end
+    std::string song; // --song FILE: the ROM's title and patches from a song file
     std::string error; // set when the command line is wrong; one line
 };
 
