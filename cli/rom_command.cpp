@@ -1,6 +1,8 @@
 #include "rom_command.h"
 
 #include "commands.h"
+#include "tool_messages.h"
+#include "tool_output.h"
 
 #include "megadrive/rom_builder.h"
 #include "output/output_file.h"
@@ -10,26 +12,17 @@ namespace {
 // The largest song the editor can make compiles to well under a megabyte.
 constexpr std::size_t kMaxInputSize = 16 * 1024 * 1024;
 
-int Fail(std::FILE* err, const std::string& subject, const std::string& message)
-{
-    std::fprintf(err, "ombrix-music: %s: %s\n", subject.c_str(), message.c_str());
-    return kExitFailed;
-}
-
 } // namespace
 
-int RunRom(const Arguments& a, std::FILE* err)
+int RunRom(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
     if (!read.ok)
-        return Fail(err, a.input, read.error.reason);
+        return Fail(err, a.input, ReasonOf(read.error));
     RomSong song;
     song.loop = a.loop;
     const RomResult rom = BuildRom(read.bytes, song);
     if (!rom.ok)
         return Fail(err, a.input, rom.error);
-    const OutError written = WriteFileAtomically(a.output, rom.bytes);
-    if (written.failed())
-        return Fail(err, a.output, "cannot write: " + written.reason);
-    return kExitOk;
+    return WriteToolOutput(a, out, err, rom.bytes);
 }
