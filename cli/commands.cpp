@@ -54,7 +54,7 @@ bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, int& statu
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok) {
-        status = Fail(err, a.input, ReasonOf(read.error));
+        status = Fail(err, a.input, InputReasonOf(read.error));
         return false;
     }
     file = ReadMusicFile(read.bytes);
@@ -70,7 +70,7 @@ int RunList(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
-        return Fail(err, a.input, ReasonOf(read.error));
+        return Fail(err, a.input, InputReasonOf(read.error));
     const MusicFile file = ReadMusicFile(read.bytes);
     const std::string listing = ListMusicFile(file);
     if (read.bytes.size() >= kMusicHeaderSize)
@@ -84,7 +84,7 @@ int RunCheck(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
-        return Fail(err, a.input, ReasonOf(read.error));
+        return Fail(err, a.input, InputReasonOf(read.error));
     const CheckResult check = CheckMusicFile(read.bytes);
     std::fprintf(out, "%s\n", CheckText(check).c_str());
     return check.ok ? kExitOk : kExitFailed;
@@ -94,7 +94,7 @@ int RunBuild(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
-        return Fail(err, a.input, ReasonOf(read.error));
+        return Fail(err, a.input, InputReasonOf(read.error));
     if (!read.isSong)
         return Fail(
             err, a.input, "not a song file (its first line is not \"Tarnvel Ombrix Song 1\")");

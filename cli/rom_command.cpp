@@ -18,7 +18,7 @@ int RunRom(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
     if (!read.ok)
-        return Fail(err, a.input, ReasonOf(read.error));
+        return Fail(err, a.input, InputReasonOf(read.error));
     RomSong song;
     song.loop = a.loop;
     const RomResult rom = BuildRom(read.bytes, song);

@@ -14,7 +14,12 @@ std::string ReasonOf(const OutError& error)
 {
     if (error.code == EISDIR)
         return "is a directory";
+    return error.reason;
+}
+
+std::string InputReasonOf(const OutError& error)
+{
     if (error.code == EFBIG)
         return error.reason + ": not music data";
-    return error.reason;
+    return ReasonOf(error);
 }

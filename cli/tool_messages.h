@@ -10,6 +10,8 @@
 // escaped (ShownName). Returns the exit status 1.
 int Fail(std::FILE* err, const std::string& subject, const std::string& message);
 
-// The system's reason as the tool words it: "is a directory" for a folder, and a file too long
-// to be music data says so.
+// The system's reason as the tool words it: "is a directory" for a folder.
 std::string ReasonOf(const OutError& error);
+
+// The same for a file read as input, where a file too long to be music data says so.
+std::string InputReasonOf(const OutError& error);

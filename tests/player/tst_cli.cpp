@@ -16,6 +16,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +85,8 @@ private slots:
     void longOutputNames();
     void writesThroughADanglingLink_data();
     void writesThroughADanglingLink();
+    void fullDiskKeepsTheOlderOutput_data();
+    void fullDiskKeepsTheOlderOutput();
     void dashIsStandardOutput_data();
     void dashIsStandardOutput();
 };
@@ -581,6 +584,50 @@ void TestCli::writesThroughADanglingLink()
         = QDir(dir.filePath("renders")).entryList(QDir::Files | QDir::Hidden | QDir::System);
     inRenders.removeAll("next.vgm");
     QCOMPARE(inRenders, QStringList { "new.vgm" });
+}
+
+// A file size limit fails the writing as a full disk would: one line naming the output and the
+// reason, the older output as it was, no temporary file; and when the limit's signal is not
+// ignored, it ends the tool after the temporary file is removed.
+void TestCli::fullDiskKeepsTheOlderOutput_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("signalIgnored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("vgm") << "vgm" << true << "cannot write: File too large";
+    QTest::newRow("wav") << "wav" << true << "cannot render: File too large";
+    QTest::newRow("wav, ended by SIGXFSZ") << "wav" << false << "";
+}
+
+void TestCli::fullDiskKeepsTheOlderOutput()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, signalIgnored);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF"));
+    writeFile(dir.filePath("out"), "an earlier render");
+    QProcess process;
+    process.setChildProcessModifier([signalIgnored] {
+        ::signal(SIGXFSZ, signalIgnored ? SIG_IGN : SIG_DFL);
+        const rlimit limit { 64, 64 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(kProgram, { command, dir.filePath("in.bin"), "-o", dir.filePath("out") });
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    if (signalIgnored) {
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(err, "ombrix-music: " + dir.filePath("out") + ": " + message + "\n");
+    } else {
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(process.exitCode(), SIGXFSZ);
+    }
+    QFile out(dir.filePath("out"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QByteArray("an earlier render"));
+    QCOMPARE(FolderFiles(dir), (QStringList { "in.bin", "out" }));
 }
 
 // "-o -" writes to standard output, as command-line tools do, and makes no file named "-".
