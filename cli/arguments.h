@@ -7,6 +7,7 @@
 struct Arguments {
     enum class Command { None, Help, Version, List, Check, Vgm, Wav, Rom, Build };
     Command command = Command::None;
+    std::string word; // the command as given: its line in the command table
     std::string input;
     std::string output; // -o, --output
     bool quiet = false; // -q, --quiet: no progress bar
