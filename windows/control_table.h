@@ -22,7 +22,7 @@ enum class ControlKind {
 };
 
 // A font as the program asks for it: family, size in points (mapped to pixels), bold, italic.
-struct FontSpec {
+struct FontRequest {
     const char* family;
     double points;
     bool bold = false;
@@ -30,7 +30,7 @@ struct FontSpec {
 };
 
 // The font a control gets when its window names none.
-inline constexpr FontSpec kSystemFont { "MS Sans Serif", 8.25 };
+inline constexpr FontRequest kSystemFont { "MS Sans Serif", 8.25 };
 
 // One line of a window's layout table. A width or height of 0 makes the control size itself
 // to its content. `parent` names the frame the control stands in; empty for the client area.
@@ -41,7 +41,7 @@ struct ControlRow {
     QString parent;
     QRect rect;
     QString caption;
-    FontSpec font = kSystemFont;
+    FontRequest font = kSystemFont;
     Qt::Alignment align = Qt::AlignLeft;
     QColor textColour = {}; // invalid: the system's colours
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr FontSpec kTableFont { "Courier New", 8.25 };
+constexpr FontRequest kTableFont { "Courier New", 8.25 };
 
 // The heads end in a line break: the table's first row would follow on the next line.
 const ControlRow kForm3Layout[] = {

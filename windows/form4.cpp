@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr FontSpec kListFont { "Courier New", 8.25 };
+constexpr FontRequest kListFont { "Courier New", 8.25 };
 constexpr std::int32_t kClientHeight = 343;
 
 const ControlRow kForm4Layout[] = {

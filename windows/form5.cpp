@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr FontSpec kBold { "MS Sans Serif", 8.25, true };
+constexpr FontRequest kBold { "MS Sans Serif", 8.25, true };
 
 // Labels have no size: they fit their text. Positions inside a frame are relative to it.
 const ControlRow kForm5Layout[] = {
