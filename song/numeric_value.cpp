@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -110,7 +111,11 @@ double NumericValue(std::string_view text)
     return negative ? -value : value;
 }
 
-std::int32_t FloorToInt32(double value)
+namespace {
+
+// What a conversion to a whole number gives where no rounding is needed: 0 for NaN, the
+// nearest end of the range for a value beyond it (every double there is whole already).
+std::optional<std::int32_t> OutsideInt32Range(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -118,18 +123,22 @@ std::int32_t FloorToInt32(double value)
         return std::numeric_limits<std::int32_t>::max();
     if (value < -2147483648.0)
         return std::numeric_limits<std::int32_t>::min();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::int32_t FloorToInt32(double value)
+{
+    if (const auto clamped = OutsideInt32Range(value))
+        return *clamped;
     return static_cast<std::int32_t>(std::floor(value));
 }
 
 std::int32_t RoundHalfEvenToInt32(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    // Beyond 2^31 every double is whole already, and clamping decides.
-    if (value >= 2147483648.0)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value < -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
+    if (const auto clamped = OutsideInt32Range(value))
+        return *clamped;
     const double below = std::floor(value);
     const double fraction = value - below; // exact for doubles of this size
     double rounded = below;

@@ -50,6 +50,10 @@ struct ControlRow {
 // controls they hold), each with its object name, place, size, caption and font.
 void BuildControls(QWidget* clientArea, std::span<const ControlRow> table);
 
+// Sets up one of the side windows: it goes when closed, bears its caption and gets the table's
+// controls on its client area.
+void BuildToolWindow(QWidget* window, const QString& caption, std::span<const ControlRow> table);
+
 // The control of the client area with the given object name; asserts that it exists.
 template <typename T> T* ControlNamed(QWidget* clientArea, const QString& name)
 {

@@ -21,9 +21,7 @@ const ControlRow kForm3Layout[] = {
 Form3::Form3(QWidget* parent)
     : QWidget(parent, kToolWindowFlags)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Structured Format");
-    BuildControls(this, kForm3Layout);
+    BuildToolWindow(this, "Structured Format", kForm3Layout);
     ControlNamed<QPlainTextEdit>(this, "Text1")->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFixedSize(245, 332);
 }

@@ -40,9 +40,7 @@ const QString kClose = QStringLiteral("Close >>");
 Form4::Form4(QWidget* parent)
     : QWidget(parent, kToolWindowFlags)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("F-X Manager");
-    BuildControls(this, kForm4Layout);
+    BuildToolWindow(this, "F-X Manager", kForm4Layout);
     auto* list = ControlNamed<QListWidget>(this, "List1");
     for (const char* row : kEffectRows)
         list->addItem(QString::fromLatin1(row));

@@ -48,9 +48,7 @@ const char* const kEffectKinds[] = {
 Form5::Form5(QWidget* parent)
     : QWidget(parent, kToolWindowFlags)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Add F-X");
-    BuildControls(this, kForm5Layout);
+    BuildToolWindow(this, "Add F-X", kForm5Layout);
     auto* combo = ControlNamed<QComboBox>(this, "Combo1");
     for (const char* kind : kEffectKinds)
         combo->addItem(QString::fromLatin1(kind));
