@@ -30,6 +30,9 @@ if [ -x scripts/fuzz.sh ]; then
     scripts/fuzz.sh
 fi
 
+echo "== Debian package (builds, installs, runs, removes)"
+scripts/check_package.sh "$(scripts/package.sh build-ci)"
+
 # One closing line over both test runs.
 awk '/tests passed, [0-9]+ tests failed out of/ { failed += $4; total += $NF }
      END { printf "summary: %d passed, %d failed\n", total - failed, failed }' "$results"

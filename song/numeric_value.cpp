@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <string>
 
 namespace {
@@ -111,11 +110,7 @@ double NumericValue(std::string_view text)
     return negative ? -value : value;
 }
 
-namespace {
-
-// What a conversion to a whole number gives where no rounding is needed: 0 for NaN, the
-// nearest end of the range for a value beyond it (every double there is whole already).
-std::optional<std::int32_t> OutsideInt32Range(double value)
+std::int32_t FloorToInt32(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -123,28 +118,29 @@ std::optional<std::int32_t> OutsideInt32Range(double value)
         return std::numeric_limits<std::int32_t>::max();
     if (value < -2147483648.0)
         return std::numeric_limits<std::int32_t>::min();
-    return std::nullopt;
+    return static_cast<std::int32_t>(std::floor(value));
 }
 
-} // namespace
-
-std::int32_t FloorToInt32(double value)
+double RoundHalfEven(double value)
 {
-    if (const auto clamped = OutsideInt32Range(value))
-        return *clamped;
-    return static_cast<std::int32_t>(std::floor(value));
+    // From 2^52 up every double is whole already; NaN and the infinities fail the test too.
+    if (!(std::fabs(value) < 4503599627370496.0))
+        return value;
+    const double below = std::floor(value);
+    const double fraction = value - below; // exact for doubles of this size
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
+        return below + 1.0;
+    return below;
 }
 
 std::int32_t RoundHalfEvenToInt32(double value)
 {
-    if (const auto clamped = OutsideInt32Range(value))
-        return *clamped;
-    const double below = std::floor(value);
-    const double fraction = value - below; // exact for doubles of this size
-    double rounded = below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
-        rounded = below + 1.0;
+    if (std::isnan(value))
+        return 0;
+    const double rounded = RoundHalfEven(value);
     if (rounded >= 2147483648.0)
         return std::numeric_limits<std::int32_t>::max();
+    if (rounded < -2147483648.0)
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(rounded);
 }

@@ -95,9 +95,10 @@ void BuildLargestSongFileAlone(benchmark::State& state)
 {
     Module1 m;
     FillLargestSong(m);
+    PackedWriter writer;
     const std::string path = OutputPath().toStdString();
     for (auto _ : state) {
-        if (BuildMusicFile(m, path, 0, 5.0).failed()) {
+        if (BuildMusicFile(writer, m, path, 0, 5.0).failed()) {
             state.SkipWithError("the build failed");
             break;
         }
@@ -173,9 +174,10 @@ BENCHMARK(MemoryPerBuildFromTheMenu)->Iterations(1)->Unit(benchmark::kMillisecon
 void MemoryPerBuildFileAlone(benchmark::State& state)
 {
     Module1 m;
+    PackedWriter writer;
     const std::string path = OutputPath().toStdString();
     bool failed = false;
-    MeasureGrowth(state, [&] { failed |= BuildMusicFile(m, path, 0, 5.0).failed(); });
+    MeasureGrowth(state, [&] { failed |= BuildMusicFile(writer, m, path, 0, 5.0).failed(); });
     if (failed)
         state.SkipWithError("the build failed");
     QFile::remove(OutputPath());
