@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // What the command line asks for.
 struct Arguments {
-    enum class Command { None, Help, Version, List, Check, Vgm, Wav };
+    enum class Command { None, Help, Version, List, Check, Vgm, Wav, Play };
     Command command = Command::None;
     std::string input;
     std::string output; // -o, --output
     bool quiet = false; // -q, --quiet: no progress bar
+    std::int64_t fromStep = 0; // play --from STEP
+    bool fromGiven = false;
+    bool watch = false; // play --watch
     std::string error; // set when the command line is wrong; one line
 };
 

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "arguments.h"
+#include "play_command.h"
 #include "progress_bar.h"
 
 #include "player/file_io.h"
@@ -34,10 +35,14 @@ constexpr const char* kHelp
       "  check FILE            \"ok\", or the byte offset and the reason of the first fault\n"
       "  vgm FILE -o OUT.vgm   a VGM 1.50 file for the YM2612 that plays FILE\n"
       "  wav FILE -o OUT.wav   FILE rendered to a 44.1 kHz 16-bit stereo WAV file\n"
+      "  play FILE             FILE played through the sound output (PulseAudio or\n"
+      "                        PipeWire); Ctrl-C stops it\n"
       "\n"
       "Options:\n"
       "  -o, --output FILE     the file that vgm and wav write\n"
-      "  -q, --quiet           no progress bar while wav renders\n"
+      "  -q, --quiet           no progress bar while wav renders or play plays\n"
+      "      --from STEP       play from STEP, as list shows it in its Step column\n"
+      "      --watch           play again from the top whenever a new build replaces FILE\n"
       "  -h, --help            this text\n"
       "      --version         the version\n"
       "\n"
@@ -199,6 +204,8 @@ int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::F
         return RunVgm(a, err);
     case Arguments::Command::Wav:
         return RunWav(a, err);
+    case Arguments::Command::Play:
+        return RunPlay(a, out, err);
     case Arguments::Command::None:
         break;
     }

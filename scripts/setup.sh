@@ -13,6 +13,9 @@ packages=(
     libgl-dev
     libbenchmark-dev
     libgme-dev
+    librtaudio-dev
+    pulseaudio
+    pulseaudio-utils
     fonts-liberation2
     fonts-comic-neue
     fontconfig
