@@ -12,6 +12,10 @@ Arguments::Command CommandOf(const std::string& word)
         return Arguments::Command::Vgm;
     if (word == "wav")
         return Arguments::Command::Wav;
+    if (word == "rom")
+        return Arguments::Command::Rom;
+    if (word == "build")
+        return Arguments::Command::Build;
     if (word == "play")
         return Arguments::Command::Play;
     return Arguments::Command::None;
@@ -56,6 +60,16 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             return a;
         } else if (w == "-q" || w == "--quiet") {
             a.quiet = true;
+        } else if (w == "--loop") {
+            a.loop = true;
+        } else if (w == "--song") {
+            if (i + 1 >= words.size() || words[i + 1].empty())
+                return Wrong("option --song needs a song file");
+            a.song = words[++i];
+        } else if (w.rfind("--song=", 0) == 0) {
+            a.song = w.substr(7);
+            if (a.song.empty())
+                return Wrong("option --song needs a song file");
         } else if (w == "-o" || w == "--output") {
             if (i + 1 >= words.size())
                 return Wrong("option " + w + " needs a file name");
@@ -86,15 +100,28 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     a.command = CommandOf(operands[0]);
     if (a.command == Arguments::Command::None)
         return Wrong("unknown command " + operands[0]);
+    const bool build = a.command == Arguments::Command::Build;
     if (operands.size() < 2)
-        return Wrong(operands[0] + " needs a music data file");
+        return Wrong(operands[0] + (build ? " needs a song file" : " needs a music data file"));
     if (operands.size() > 2)
         return Wrong("unexpected argument " + operands[2]);
     a.input = operands[1];
-    const bool writes
-        = a.command == Arguments::Command::Vgm || a.command == Arguments::Command::Wav;
+    const bool writes = a.command == Arguments::Command::Vgm || a.command == Arguments::Command::Wav
+        || a.command == Arguments::Command::Rom;
     if (writes && (!outputGiven || a.output.empty()))
         return Wrong(operands[0] + " needs an output file: -o FILE");
+    if (a.loop && a.command != Arguments::Command::Rom)
+        return Wrong("--loop is only for rom");
+    if (!a.song.empty() && a.command != Arguments::Command::Rom)
+        return Wrong("--song is only for rom");
+    if (build) {
+        // Like the window's build: output.bin, here in the current folder.
+        if (!outputGiven)
+            a.output = "output.bin";
+        else if (a.output.empty())
+            return Wrong("build needs an output file name after -o");
+        return a;
+    }
     if (!writes && outputGiven)
         return Wrong(operands[0] + " writes no file: -o is not for it");
     const bool plays = a.command == Arguments::Command::Play;

@@ -1,16 +1,20 @@
 #include "commands.h"
 
 #include "arguments.h"
+#include "input_file.h"
 #include "play_command.h"
 #include "progress_bar.h"
+#include "rom_command.h"
 
-#include "player/file_io.h"
 #include "player/music_check.h"
 #include "player/music_file.h"
 #include "player/music_list.h"
 #include "player/vgm_writer.h"
 #include "player/wav_renderer.h"
 
+#include "output/output_file.h"
+
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -22,25 +26,26 @@
 namespace {
 
 constexpr const char* kProgram = "ombrix-music";
-// The largest song the editor can make compiles to well under a megabyte.
-constexpr std::size_t kMaxInputSize = 16 * 1024 * 1024;
-
 constexpr const char* kHelp
     = "Usage: ombrix-music COMMAND FILE [-o OUTPUT]\n"
       "Lists, checks and renders the music data file (output.bin) that \"Build Music Data!\"\n"
-      "writes, playing it as a reference driver would.\n"
+      "writes, playing it as a reference driver would. FILE may also be a song file (.ombrix),\n"
+      "compiled in memory as the window's build compiles it.\n"
       "\n"
       "Commands:\n"
       "  list FILE             the header and one line per command word\n"
       "  check FILE            \"ok\", or the byte offset and the reason of the first fault\n"
       "  vgm FILE -o OUT.vgm   a VGM 1.50 file for the YM2612 that plays FILE\n"
       "  wav FILE -o OUT.wav   FILE rendered to a 44.1 kHz 16-bit stereo WAV file\n"
-      "  play FILE             FILE played through the sound output (PulseAudio or\n"
-      "                        PipeWire); Ctrl-C stops it\n"
+      "  rom FILE -o OUT.md    a Mega Drive cartridge image that plays FILE on the console\n"
+      "  build SONG [-o OUT]   the music data file of a song file (default: output.bin)\n"
+      "  play FILE             FILE played on the sound output until its end or Ctrl-C\n"
       "\n"
       "Options:\n"
-      "  -o, --output FILE     the file that vgm and wav write\n"
+      "  -o, --output FILE     the file that vgm, wav, rom and build write\n"
       "  -q, --quiet           no progress bar while wav renders or play plays\n"
+      "      --song SONGFILE   for rom: the title and the six patches of a song file\n"
+      "      --loop            the cartridge starts the song again at its end mark\n"
       "      --from STEP       play from STEP, as list shows it in its Step column\n"
       "      --watch           play again from the top whenever a new build replaces FILE\n"
       "  -h, --help            this text\n"
@@ -86,16 +91,26 @@ private:
 
 int Fail(std::FILE* err, const std::string& subject, const std::string& message)
 {
-    std::fprintf(err, "%s: %s: %s\n", kProgram, subject.c_str(), message.c_str());
+    std::fprintf(err, "%s: %s: %s\n", kProgram, ShownName(subject).c_str(), message.c_str());
     return kExitFailed;
+}
+
+// The system's reason as the tool words it.
+std::string ReasonOf(const OutError& error)
+{
+    if (error.code == EISDIR)
+        return "is a directory";
+    if (error.code == EFBIG)
+        return error.reason + ": not music data";
+    return error.reason;
 }
 
 // Reads the input and checks it for the commands that play it.
 bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, int& status)
 {
-    const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
+    const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok) {
-        status = Fail(err, a.input, read.error);
+        status = Fail(err, a.input, ReasonOf(read.error));
         return false;
     }
     file = ReadMusicFile(read.bytes);
@@ -109,9 +124,9 @@ bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, int& statu
 
 int RunList(const Arguments& a, std::FILE* out, std::FILE* err)
 {
-    const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
+    const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
-        return Fail(err, a.input, read.error);
+        return Fail(err, a.input, ReasonOf(read.error));
     const MusicFile file = ReadMusicFile(read.bytes);
     const std::string listing = ListMusicFile(file);
     if (read.bytes.size() >= kMusicHeaderSize)
@@ -123,9 +138,9 @@ int RunList(const Arguments& a, std::FILE* out, std::FILE* err)
 
 int RunCheck(const Arguments& a, std::FILE* out, std::FILE* err)
 {
-    const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
+    const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
-        return Fail(err, a.input, read.error);
+        return Fail(err, a.input, ReasonOf(read.error));
     const CheckResult check = CheckMusicFile(read.bytes);
     std::fprintf(out, "%s\n", CheckText(check).c_str());
     return check.ok ? kExitOk : kExitFailed;
@@ -134,9 +149,20 @@ int RunCheck(const Arguments& a, std::FILE* out, std::FILE* err)
 int WriteOutput(const Arguments& a, std::FILE* err, const std::uint8_t* data, std::size_t size)
 {
     OutputFile output(a.output);
-    if (!output.open() || !output.write(data, size) || !output.commit())
-        return Fail(err, a.output, "cannot write: " + output.error());
+    if (!output.open() || !output.write(std::span(data, size)) || !output.commit())
+        return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
     return kExitOk;
+}
+
+int RunBuild(const Arguments& a, std::FILE* err)
+{
+    const InputFile read = ReadInputFile(a.input, err);
+    if (!read.ok)
+        return Fail(err, a.input, ReasonOf(read.error));
+    if (!read.isSong)
+        return Fail(
+            err, a.input, "not a song file (its first line is not \"Tarnvel Ombrix Song 1\")");
+    return WriteOutput(a, err, read.bytes.data(), read.bytes.size());
 }
 
 int RunVgm(const Arguments& a, std::FILE* err)
@@ -163,8 +189,8 @@ int RunWav(const Arguments& a, std::FILE* err)
 
     OutputFile output(a.output);
     if (!output.open())
-        return Fail(err, a.output, "cannot write: " + output.error());
-    const InterruptGuard guard(output.partialPath());
+        return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
+    const InterruptGuard guard(output.temporaryPath());
     ProgressBar bar(err);
     RenderProgress progress;
     if (!a.quiet && ::isatty(::fileno(err)) == 1)
@@ -176,7 +202,7 @@ int RunWav(const Arguments& a, std::FILE* err)
         return Fail(err, a.output, "cannot render: " + rendered.error);
     }
     if (!output.commit())
-        return Fail(err, a.output, "cannot write: " + output.error());
+        return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
     return kExitOk;
 }
 
@@ -204,6 +230,10 @@ int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::F
         return RunVgm(a, err);
     case Arguments::Command::Wav:
         return RunWav(a, err);
+    case Arguments::Command::Rom:
+        return RunRom(a, err);
+    case Arguments::Command::Build:
+        return RunBuild(a, err);
     case Arguments::Command::Play:
         return RunPlay(a, out, err);
     case Arguments::Command::None:

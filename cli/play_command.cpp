@@ -1,9 +1,10 @@
 #include "play_command.h"
 
 #include "commands.h"
+#include "input_file.h"
 
+#include "output/byte_sink.h"
 #include "playback/playback_engine.h"
-#include "player/file_io.h"
 #include "player/music_check.h"
 
 #include <cerrno>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxInputSize = 16 * 1024 * 1024;
 constexpr int kRedrawMs = 100;
 
 // Ctrl-C and SIGTERM wake the loop through a pipe: the handler only writes a byte.
@@ -118,16 +118,27 @@ private:
 
 int Fail(std::FILE* err, const std::string& subject, const std::string& message)
 {
-    std::fprintf(err, "ombrix-music: %s: %s\n", subject.c_str(), message.c_str());
+    std::fprintf(err, "ombrix-music: %s: %s\n", ShownName(subject).c_str(), message.c_str());
     return kExitFailed;
 }
 
-// Reads and checks the file; an empty text, or why it cannot be played.
-std::string Load(const std::string& path, MusicFile& file)
+// The system's reason as the other commands word it.
+std::string ReasonOf(const OutError& error)
 {
-    const ReadResult read = ReadWholeFile(path, kMaxInputSize);
+    if (error.code == EISDIR)
+        return "is a directory";
+    if (error.code == EFBIG)
+        return error.reason + ": not music data";
+    return error.reason;
+}
+
+// Reads and checks the file (a song file: what its build writes); an empty text, or why it
+// cannot be played.
+std::string Load(const std::string& path, std::FILE* err, MusicFile& file)
+{
+    const InputFile read = ReadInputFile(path, err);
     if (!read.ok)
-        return read.error;
+        return ReasonOf(read.error);
     file = ReadMusicFile(read.bytes);
     const CheckResult check = CheckMusicFile(file, read.bytes.size());
     if (!check.ok)
@@ -183,7 +194,7 @@ private:
 int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     MusicFile file;
-    if (const std::string why = Load(a.input, file); !why.empty())
+    if (const std::string why = Load(a.input, err, file); !why.empty())
         return Fail(err, a.input, why);
     if (a.fromStep > 0 && a.fromStep >= file.totalSteps)
         return Fail(err, a.input,
@@ -224,7 +235,7 @@ int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
             line.draw(engine);
         if (watch && fds[1].revents != 0 && watch->replaced()) {
             line.finish();
-            if (const std::string why = Load(a.input, file); !why.empty()) {
+            if (const std::string why = Load(a.input, err, file); !why.empty()) {
                 Fail(err, a.input, why + " (waiting for the next build)");
                 continue;
             }

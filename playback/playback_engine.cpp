@@ -47,7 +47,8 @@ bool PlaybackEngine::ensureOutput()
     return true;
 }
 
-bool PlaybackEngine::play(const PlaybackSong& song, std::int64_t fromStep, const PatchSet& patches)
+bool PlaybackEngine::play(
+    const PlaybackSong& song, std::int64_t fromStep, const SongPatches& patches)
 {
     m_error.clear();
     fromStep = std::clamp<std::int64_t>(fromStep, 0, song.file.totalSteps);

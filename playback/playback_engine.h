@@ -32,7 +32,7 @@ public:
 
     // Plays `song` from its file step `fromStep` (0 = the top), replacing what plays. False
     // and error() when there is no sound output or the song cannot be emulated.
-    bool play(const PlaybackSong& song, std::int64_t fromStep, const PatchSet& patches);
+    bool play(const PlaybackSong& song, std::int64_t fromStep, const SongPatches& patches);
     // Silences the song at once (a preview too).
     void stop();
 

@@ -17,9 +17,9 @@ PlacedWord Placed(std::int32_t word, std::int32_t delayFrames)
 
 } // namespace
 
-VgmResult PlaybackVgm(const MusicFile& song, const PatchSet& patches)
+VgmResult PlaybackVgm(const MusicFile& song, const SongPatches& patches)
 {
-    return WriteVgm(song, patches[0]);
+    return WriteVgm(song, patches);
 }
 
 VgmResult NoteVgm(std::int32_t track, std::int32_t octave, std::int32_t semitone,
@@ -35,5 +35,7 @@ VgmResult NoteVgm(std::int32_t track, std::int32_t octave, std::int32_t semitone
     note.words.push_back(Placed(noteWord, hold));
     note.words.push_back(Placed(channel << 4, release)); // key-off
     note.totalSteps = hold + release;
-    return WriteVgm(note, patch);
+    SongPatches patches = kDefaultPatches;
+    patches[static_cast<std::size_t>(track - 1)] = patch;
+    return WriteVgm(note, patches);
 }

@@ -1,21 +1,14 @@
 #pragma once
 
-#include "player/fm_patch.h"
+#include "patch/fm_patch.h"
 #include "player/music_file.h"
 #include "player/vgm_writer.h"
 
 #include <array>
 #include <cstdint>
 
-// One patch per track, tracks 1..6 in order.
-using PatchSet = std::array<FmPatch, 6>;
-
-inline constexpr PatchSet kDefaultPatches
-    = { kDefaultPatch, kDefaultPatch, kDefaultPatch, kDefaultPatch, kDefaultPatch, kDefaultPatch };
-
 // The VGM that plays `song` from its first word with the tracks' patches set up first.
-// Until the VGM writer takes a patch per track, every track gets track 1's patch.
-VgmResult PlaybackVgm(const MusicFile& song, const PatchSet& patches);
+VgmResult PlaybackVgm(const MusicFile& song, const SongPatches& patches);
 
 // The VGM of one note held on `track` (1..6) for `holdSeconds`, then keyed off and left to
 // ring for `releaseSeconds`: what a piano press sounds like.

@@ -57,7 +57,7 @@ std::array<std::uint8_t, kWavHeaderSize> WavHeader(std::uint32_t dataBytes)
 } // namespace
 
 RenderResult RenderWav(
-    std::span<const std::uint8_t> vgm, OutputSink& sink, const RenderProgress& progress)
+    std::span<const std::uint8_t> vgm, ByteSink& sink, const RenderProgress& progress)
 {
     RenderResult result;
     if (vgm.size() < kVgmHeaderSize || vgm[0] != 'V' || vgm[1] != 'g' || vgm[2] != 'm'
@@ -91,8 +91,8 @@ RenderResult RenderWav(
     }
 
     const auto header = WavHeader(static_cast<std::uint32_t>(total * 4));
-    if (!sink.write(header.data(), header.size())) {
-        result.error = sink.error();
+    if (!sink.write(header)) {
+        result.error = sink.error().reason;
         return result;
     }
 
@@ -110,8 +110,8 @@ RenderResult RenderWav(
         std::uint8_t* at = out.data();
         for (std::size_t i = 0; i < frames * 2; ++i)
             PutLe(at, static_cast<std::uint16_t>(samples[i]), 2);
-        if (!sink.write(out.data(), frames * 4)) {
-            result.error = sink.error();
+        if (!sink.write(std::span(out.data(), frames * 4))) {
+            result.error = sink.error().reason;
             return result;
         }
         done += frames;

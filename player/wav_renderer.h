@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output_sink.h"
+#include "output/byte_sink.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,4 +22,4 @@ using RenderProgress = std::function<void(std::uint64_t done, std::uint64_t tota
 // Renders a VGM file with the system's game music emulator library into a 44.1 kHz 16-bit
 // stereo WAV file, for exactly as many samples as the VGM's total-samples field names.
 RenderResult RenderWav(
-    std::span<const std::uint8_t> vgm, OutputSink& sink, const RenderProgress& progress = {});
+    std::span<const std::uint8_t> vgm, ByteSink& sink, const RenderProgress& progress = {});

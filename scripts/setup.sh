@@ -16,6 +16,10 @@ packages=(
     librtaudio-dev
     pulseaudio
     pulseaudio-utils
+    librtmidi-dev
+    jackd2
+    binutils-m68k-linux-gnu
+    blastem
     fonts-liberation2
     fonts-comic-neue
     fontconfig
@@ -26,6 +30,12 @@ packages=(
     x11-apps
     imagemagick
     openbox
+    desktop-file-utils
+    libxml2-utils
+    shared-mime-info
+    man-db
+    file
+    dpkg-dev
 )
 
 missing=()

@@ -40,15 +40,18 @@ const std::vector<std::uint8_t>& Largest()
     return bytes;
 }
 
-class NullOutput final : public OutputSink {
+class NullOutput final : public ByteSink {
 public:
-    bool write(const std::uint8_t*, std::size_t size) override
+    std::uint64_t bytes = 0;
+
+private:
+    bool doWrite(std::span<const std::uint8_t> data) override
     {
-        bytes += size;
+        bytes += data.size();
         return true;
     }
-    std::string error() const override { return {}; }
-    std::uint64_t bytes = 0;
+    bool doCommit() override { return true; }
+    void doDiscard() override { }
 };
 
 void BM_List(benchmark::State& state)

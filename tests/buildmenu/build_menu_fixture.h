@@ -34,11 +34,19 @@ struct BoxSeen {
 
 inline QString OutputPath() { return QCoreApplication::applicationDirPath() + "/output.bin"; }
 
-// Entries of the program's folder named output.bin or beginning so (a half-made file too).
+// Entries of the program's folder named output.bin or beginning so, and the hidden half-made
+// file ".output.bin.tmp-...".
 inline QStringList OutputEntries()
 {
     return QDir(QCoreApplication::applicationDirPath())
-        .entryList({ "output.bin*" }, QDir::AllEntries | QDir::Hidden | QDir::System);
+        .entryList(
+            { "output.bin*", ".output.bin*" }, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+inline QByteArray OutputBytes()
+{
+    QFile file(OutputPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline void RemoveOutput()

@@ -49,11 +49,13 @@ void FillEveryCell(Form1& form, std::int32_t length)
                 : EncodeNote((step + track) % 8, step % 7, step % 2);
 }
 
+const QByteArray kOldOutput = "an older build, longer than any new one would be";
+
 void WriteOldOutput()
 {
     QFile file(OutputPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write("an older build, longer than any new one would be") > 0);
+    QVERIFY(file.write(kOldOutput) > 0);
 }
 
 // Runs `act` once, from the event processing inside the build (the output is open then).
@@ -63,7 +65,7 @@ public:
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this, &form, act] {
-            if (form.m.OutFileNo == 0)
+            if (form.writer.OutFileNo == 0)
                 return;
             m_timer.stop();
             act();
@@ -90,9 +92,9 @@ private slots:
         QTest::addColumn<QString>("cells"); // step:track:cell, tracks 0..5
         QTest::addColumn<QString>("intro");
         QTest::addColumn<QString>("file");
-        QTest::newRow("worked example") << 4 << "0:0:49 0:3:40 2:0:129"
-                                        << "300"
-                                        << "2C 01 05 0A 14 18 4A 94 40 00 FF";
+        QTest::newRow("C3 and F#2, key-off two steps later") << 4 << "0:0:49 0:3:40 2:0:129"
+                                                             << "300"
+                                                             << "2C 01 05 0A 14 18 4A 94 40 00 FF";
         QTest::newRow("empty song") << 1 << ""
                                     << "0" << kDefaultHeader + " FF";
         QTest::newRow("empty song of 40 steps") << 40 << ""
@@ -141,7 +143,7 @@ private slots:
             return;
         QCOMPARE(OutputHex(), file);
         QCOMPARE(OutputEntries(), QStringList { "output.bin" });
-        QCOMPARE(form.m.OutFileNo, 0);
+        QCOMPARE(form.writer.OutFileNo, 0);
         QVERIFY(form.isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
@@ -183,7 +185,8 @@ private slots:
     }
 
     // The Tempo field as the build reads and leaves it. A text typed into the focused field has
-    // not met the 1..64 rule yet: the build reads it as typed, unless its bytes would not fit.
+    // not met the 1..64 rule yet: the build reads it as typed, unless its bytes would not fit or
+    // would describe another tempo.
     void tempo_data()
     {
         QTest::addColumn<QString>("text");
@@ -215,6 +218,22 @@ private slots:
         // 4 x 63.9 rounds to 256: the rule rounds down to 63 first.
         QTest::newRow("typed 63.9 is held to 63") << "63.9" << true << "3F 7E FC"
                                                   << "63";
+        // Bytes that would say another tempo than the one typed: T = 0 reads as 64, the slowest,
+        // and T = 64 would make 63.7 slower than 63.9. The rule runs first here too.
+        QTest::newRow("typed 0.3 is held to 1") << "0.3" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 0.4 is held to 1") << "0.4" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 0.5 is held to 1") << "0.5" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 63.5 is held to 63") << "63.5" << true << "3F 7E FC"
+                                                  << "63";
+        QTest::newRow("typed 63.7 is held to 63") << "63.7" << true << "3F 7E FC"
+                                                  << "63";
+        QTest::newRow("typed 0.0 reads 0") << "0.0" << true << "00 00 00"
+                                           << "64";
+        QTest::newRow("typed 0.6 keeps its bytes") << "0.6" << true << "01 01 02"
+                                                   << "0.6";
     }
     void tempo()
     {
@@ -284,7 +303,7 @@ private slots:
         QTimer timer;
         timer.setInterval(0);
         connect(&timer, &QTimer::timeout, [&] {
-            if (form.m.OutFileNo == 0)
+            if (form.writer.OutFileNo == 0)
                 return;
             ++ticks;
             enabledTicks += form.isEnabled() ? 1 : 0;
@@ -302,7 +321,8 @@ private slots:
         QCOMPARE(form.focusWidget(), form.Tracker);
     }
 
-    void closingTheWindowMidBuildLeavesNoFile()
+    // The unfinished file is dropped; the older output.bin stays as it was.
+    void closingTheWindowMidBuildKeepsTheOlderFile()
     {
         WriteOldOutput();
         Form1 form;
@@ -313,13 +333,14 @@ private slots:
         const BoxSeen seen = BuildFromMenu(form);
         QCOMPARE(seen.boxes, 0);
         QVERIFY(!form.isVisible());
-        QCOMPARE(form.m.OutFileNo, 0);
-        QCOMPARE(OutputEntries(), QStringList {});
+        QCOMPARE(form.writer.OutFileNo, 0);
+        QCOMPARE(OutputEntries(), QStringList { "output.bin" });
+        QCOMPARE(OutputBytes(), kOldOutput);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     // A build that fails says so in a box naming the file and the system's reason, and leaves
-    // nothing that could pass for its result: an older output.bin is gone, no half-made file.
+    // no half-made file; an older output.bin stays as it was, the last good build.
     void failure_data()
     {
         QTest::addColumn<QString>("how");
@@ -328,13 +349,13 @@ private slots:
         QTest::addColumn<QStringList>("entriesAfter");
         QTest::newRow("output.bin is a folder")
             << "folder"
-            << "delete" << EISDIR << QStringList { "output.bin" };
+            << "create" << EISDIR << QStringList { "output.bin" };
         // A file size limit fails a write midway, as a full disk would.
         QTest::newRow("write fails midway") << "file size limit"
-                                            << "write" << EFBIG << QStringList {};
+                                            << "write" << EFBIG << QStringList { "output.bin" };
         QTest::newRow("half-made file removed before it is finished")
             << "vanish"
-            << "create" << ENOENT << QStringList {};
+            << "create" << ENOENT << QStringList { "output.bin" };
     }
     void failure()
     {
@@ -355,7 +376,8 @@ private slots:
             if (how != "vanish")
                 return;
             const QDir folder(QCoreApplication::applicationDirPath());
-            for (const QString& name : folder.entryList({ "output.bin?*" }, QDir::Files))
+            for (const QString& name :
+                folder.entryList({ ".output.bin.tmp-*" }, QDir::Files | QDir::Hidden))
                 QFile::remove(folder.filePath(name));
         });
 
@@ -385,8 +407,10 @@ private slots:
         QVERIFY(seen.pointerRestored);
         QVERIFY(form.isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QCOMPARE(form.m.OutFileNo, 0);
+        QCOMPARE(form.writer.OutFileNo, 0);
         QCOMPARE(OutputEntries(), entriesAfter);
+        if (how != "folder")
+            QCOMPARE(OutputBytes(), kOldOutput);
         QCOMPARE(form.focusWidget(), form.Tracker);
     }
 

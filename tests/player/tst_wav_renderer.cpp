@@ -27,11 +27,12 @@ std::vector<std::uint8_t> render(const std::vector<std::uint8_t>& music)
 {
     const ExactBytes bytes(music);
     const VgmResult vgm = WriteVgm(ReadMusicFile(bytes.span()));
-    MemoryOutput wav;
+    std::vector<std::uint8_t> wavBytes;
+    MemorySink wav(wavBytes);
     const RenderResult result = RenderWav(vgm.bytes, wav);
     if (!result.ok)
         qWarning("render failed: %s", result.error.c_str());
-    return wav.bytes;
+    return wavBytes;
 }
 
 // The pitch the chip makes from an F-number at a block.
@@ -149,19 +150,21 @@ void TestWavRenderer::secondOnsetFollowsByTheStepsDelay()
 
 void TestWavRenderer::refusesWhatIsNotVgm()
 {
-    MemoryOutput wav;
+    std::vector<std::uint8_t> wavBytes;
+    MemorySink wav(wavBytes);
     const std::vector<std::uint8_t> junk = bytesFromHex("00 00 05 0A 14 FF");
     const RenderResult result = RenderWav(junk, wav);
     QVERIFY(!result.ok);
     QCOMPARE(QString::fromStdString(result.error), QString("not a VGM file"));
-    QVERIFY(wav.bytes.empty());
+    QVERIFY(wavBytes.empty());
 }
 
 void TestWavRenderer::reportsProgressUpToTheEnd()
 {
     const ExactBytes bytes(bytesFromHex("00 00 05 0A 14 E1 D1 C0 FF"));
     const VgmResult vgm = WriteVgm(ReadMusicFile(bytes.span()));
-    MemoryOutput wav;
+    std::vector<std::uint8_t> wavBytes;
+    MemorySink wav(wavBytes);
     std::uint64_t lastDone = 0;
     std::uint64_t lastTotal = 0;
     int calls = 0;

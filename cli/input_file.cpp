@@ -1,0 +1,47 @@
+#include "input_file.h"
+
+#include "output/output_file.h"
+#include "songfile/song_build.h"
+#include "songfile/song_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+namespace {
+
+// The largest song the editor can make compiles to well under a megabyte.
+constexpr std::size_t kMaxInputSize = 16 * 1024 * 1024;
+
+} // namespace
+
+InputFile ReadInputFile(const std::string& path, std::FILE* err)
+{
+    InputFile input;
+    ReadResult read = ReadWholeFile(path, std::max(kMaxInputSize, kMaxSongFileSize));
+    if (!read.ok) {
+        input.error = read.error;
+        return input;
+    }
+    const std::string_view text(
+        reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    if (!LooksLikeSongFile(text)) {
+        input.bytes = std::move(read.bytes);
+        input.ok = true;
+        return input;
+    }
+    input.isSong = true;
+    const SongFileRead song = ReadSongFile(text);
+    if (!song.ok) {
+        input.error.code = EINVAL;
+        input.error.path = path;
+        input.error.reason = "not a song this program reads: " + song.errorText();
+        input.error.message = input.error.reason;
+        return input;
+    }
+    if (!song.warning.empty())
+        std::fprintf(err, "ombrix-music: %s: warning: %s\n", path.c_str(), song.warning.c_str());
+    input.bytes = BuildSongBytes(song.song);
+    input.ok = true;
+    return input;
+}

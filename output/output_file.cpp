@@ -1,0 +1,288 @@
+#include "output_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Bytes gathered before one system write.
+constexpr std::size_t kBufferSize = 64 * 1024;
+// Links followed before giving up, as the system does (ELOOP).
+constexpr int kMaxLinks = 40;
+constexpr const char* kTempSuffix = ".tmp-XXXXXX";
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a chain of symbolic links at `path` ends in, existing or not; 0 or an errno value.
+int FollowLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat info { };
+        if (::lstat(target.c_str(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        std::string next(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.c_str(), next.data(), next.size());
+        if (length < 0)
+            return errno;
+        if (static_cast<std::size_t>(length) >= next.size())
+            return ENAMETOOLONG;
+        next.resize(static_cast<std::size_t>(length));
+        if (next.empty())
+            return ENOENT;
+        target = next[0] == '/' ? next : FolderOf(target) + "/" + next;
+    }
+    return ELOOP;
+}
+
+// The temporary file gets the mode a plainly created file would get, not mkstemp's 0600.
+mode_t CreateMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// ".<base>.tmp-XXXXXX" within NAME_MAX bytes: a long base is cut, never inside a UTF-8 character.
+std::string TemporaryPattern(const std::string& target)
+{
+    std::string base = BaseOf(target);
+    const std::size_t room = NAME_MAX - 1 - std::char_traits<char>::length(kTempSuffix);
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<std::uint8_t>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        base.resize(cut);
+    }
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    return folder + "." + base + kTempSuffix;
+}
+
+void SyncFolder(const std::string& path)
+{
+    // Makes the new name itself durable; the file's bytes are already safe, so a folder that
+    // cannot be synced is not a failed write.
+    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+} // namespace
+
+OutputFile::OutputFile(std::string path)
+    : m_path(std::move(path))
+{
+}
+
+OutputFile::~OutputFile() { doDiscard(); }
+
+bool OutputFile::open()
+{
+    if (m_fd >= 0 || failed()) {
+        fail("create", m_path, EBADF);
+        return false;
+    }
+    std::string target;
+    if (const int code = FollowLinks(m_path, target); code != 0) {
+        fail("create", m_path, code);
+        return false;
+    }
+    m_target = target;
+    struct stat info { };
+    if (::stat(target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            fail("create", m_path, EISDIR);
+            return false;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            if (fd < 0) {
+                fail("create", m_path, errno);
+                return false;
+            }
+            m_fd = fd;
+            m_ownsFd = true;
+            m_inPlace = true;
+            m_buffer.reserve(kBufferSize);
+            return true;
+        }
+    }
+    if (BaseOf(target).empty()) {
+        fail("create", m_path, EISDIR);
+        return false;
+    }
+    return openTemporary(target);
+}
+
+bool OutputFile::openTemporary(const std::string& target)
+{
+    std::string pattern = TemporaryPattern(target);
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fail("create", m_path, errno);
+        return false;
+    }
+    m_fd = fd;
+    m_ownsFd = true;
+    m_tempPath = pattern;
+    if (::fchmod(m_fd, CreateMode()) != 0) {
+        fail("create", m_path, errno);
+        doDiscard();
+        return false;
+    }
+    m_buffer.reserve(kBufferSize);
+    return true;
+}
+
+void OutputFile::openDescriptor(int fd)
+{
+    m_fd = fd;
+    m_ownsFd = false;
+    m_inPlace = true;
+    m_buffer.reserve(kBufferSize);
+}
+
+bool OutputFile::doWrite(std::span<const std::uint8_t> bytes)
+{
+    if (m_fd < 0) {
+        fail("write", m_path, EBADF);
+        return false;
+    }
+    m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+    return m_buffer.size() < kBufferSize || flushBuffer();
+}
+
+bool OutputFile::flushBuffer()
+{
+    const std::uint8_t* data = m_buffer.data();
+    std::size_t left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("write", m_path, errno);
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    m_buffer.clear();
+    return true;
+}
+
+bool OutputFile::doCommit()
+{
+    if (m_fd < 0) {
+        fail("write", m_path, EBADF);
+        return false;
+    }
+    if (!flushBuffer())
+        return false;
+    // A file system that cannot sync (EINVAL) has still taken every byte; a device or a pipe
+    // has nothing to sync.
+    if (!m_inPlace && ::fsync(m_fd) != 0 && errno != EINVAL) {
+        fail("write", m_path, errno);
+        return false;
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    // Some file systems report a full disk only when the file is closed.
+    if (m_ownsFd && ::close(fd) != 0) {
+        fail("write", m_path, errno);
+        return false;
+    }
+    if (m_inPlace)
+        return true;
+    if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+        fail("create", m_path, errno);
+        return false;
+    }
+    m_tempPath.clear();
+    SyncFolder(m_target);
+    return true;
+}
+
+void OutputFile::doDiscard()
+{
+    if (m_fd >= 0 && m_ownsFd)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_tempPath.empty()) {
+        ::unlink(m_tempPath.c_str());
+        m_tempPath.clear();
+    }
+    m_buffer.clear();
+}
+
+OutError WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    OutputFile file(path);
+    if (file.open() && file.write(bytes))
+        file.commit();
+    return file.error();
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
+{
+    ReadResult result;
+    const auto fail = [&](int code) {
+        result.error = OutError::Make("read", path, code);
+        result.bytes.clear();
+        return result;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fail(errno);
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return fail(code);
+    }
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int code = errno;
+            ::close(fd);
+            return fail(code);
+        }
+        if (got == 0)
+            break;
+        if (result.bytes.size() + static_cast<std::size_t>(got) > maxSize) {
+            ::close(fd);
+            fail(EFBIG);
+            result.error.reason = "longer than " + std::to_string(maxSize) + " bytes";
+            result.error.message = "Cannot read " + QuotedName(path) + ": " + result.error.reason;
+            return result;
+        }
+        result.bytes.insert(result.bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    result.ok = true;
+    return result;
+}
