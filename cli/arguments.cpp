@@ -50,6 +50,14 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             a.quiet = true;
         } else if (w == "--loop") {
             a.loop = true;
+        } else if (w == "--song") {
+            if (i + 1 >= words.size() || words[i + 1].empty())
+                return Wrong("option --song needs a song file");
+            a.song = words[++i];
+        } else if (w.rfind("--song=", 0) == 0) {
+            a.song = w.substr(7);
+            if (a.song.empty())
+                return Wrong("option --song needs a song file");
         } else if (w == "-o" || w == "--output") {
             if (i + 1 >= words.size())
                 return Wrong("option " + w + " needs a file name");
@@ -82,6 +90,8 @@ Arguments ParseArguments(const std::vector<std::string>& words)
         return Wrong(operands[0] + " needs an output file: -o FILE");
     if (a.loop && a.command != Arguments::Command::Rom)
         return Wrong("--loop is only for rom");
+    if (!a.song.empty() && !writes)
+        return Wrong("--song is only for vgm, wav and rom");
     if (build) {
         // Like the window's build: output.bin, here in the current folder.
         if (!outputGiven)

@@ -43,6 +43,9 @@ constexpr const char* kHelp
       "  -o, --output FILE     the file that vgm, wav, rom and build write\n"
       "  -q, --quiet           no progress bar while wav renders\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
+      "      --song SONGFILE   vgm, wav and rom play the six patches of this song file\n"
+      "                        (default: FILE's own when it is a song file, else the\n"
+      "                        default patch)\n"
       "  -h, --help            this text\n"
       "      --version         the version\n"
       "\n"
@@ -100,12 +103,20 @@ std::string ReasonOf(const OutError& error)
     return error.reason;
 }
 
-// Reads the input and checks it for the commands that play it.
-bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, int& status)
+// Reads the input and checks it for the commands that play it; the patches are those of
+// --song, else the input's own.
+bool ReadChecked(
+    const Arguments& a, std::FILE* err, MusicFile& file, SongPatches& patches, int& status)
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok) {
         status = Fail(err, a.input, ReasonOf(read.error));
+        return false;
+    }
+    patches = read.patches;
+    OutError songError;
+    if (!a.song.empty() && !ReadSongPatches(a.song, err, patches, songError)) {
+        status = Fail(err, a.song, ReasonOf(songError));
         return false;
     }
     file = ReadMusicFile(read.bytes);
@@ -163,10 +174,11 @@ int RunBuild(const Arguments& a, std::FILE* err)
 int RunVgm(const Arguments& a, std::FILE* err)
 {
     MusicFile file;
+    SongPatches patches;
     int status = kExitOk;
-    if (!ReadChecked(a, err, file, status))
+    if (!ReadChecked(a, err, file, patches, status))
         return status;
-    const VgmResult vgm = WriteVgm(file);
+    const VgmResult vgm = WriteVgm(file, patches);
     if (!vgm.ok)
         return Fail(err, a.input, vgm.error);
     return WriteOutput(a, err, vgm.bytes.data(), vgm.bytes.size());
@@ -175,10 +187,11 @@ int RunVgm(const Arguments& a, std::FILE* err)
 int RunWav(const Arguments& a, std::FILE* err)
 {
     MusicFile file;
+    SongPatches patches;
     int status = kExitOk;
-    if (!ReadChecked(a, err, file, status))
+    if (!ReadChecked(a, err, file, patches, status))
         return status;
-    const VgmResult vgm = WriteVgm(file);
+    const VgmResult vgm = WriteVgm(file, patches);
     if (!vgm.ok)
         return Fail(err, a.input, vgm.error);
 

@@ -1,6 +1,7 @@
 #include "rom_command.h"
 
 #include "commands.h"
+#include "input_file.h"
 
 #include "megadrive/rom_builder.h"
 #include "output/output_file.h"
@@ -25,6 +26,9 @@ int RunRom(const Arguments& a, std::FILE* err)
         return Fail(err, a.input, read.error.reason);
     RomSong song;
     song.loop = a.loop;
+    OutError songError;
+    if (!a.song.empty() && !ReadSongPatches(a.song, err, song.patches, songError))
+        return Fail(err, a.song, songError.reason);
     const RomResult rom = BuildRom(read.bytes, song);
     if (!rom.ok)
         return Fail(err, a.input, rom.error);
