@@ -11,7 +11,8 @@ struct Arguments {
     std::string output; // -o, --output
     bool quiet = false; // -q, --quiet: no progress bar
     bool loop = false; // --loop: the ROM starts the song again at its end
-    std::string song; // --song: the song file whose six patches vgm, wav and rom play
+    std::string song; // --song: the song file whose six patches vgm, wav and rom play (and the ROM
+                      // its title)
     std::string error; // set when the command line is wrong; one line
 };
 

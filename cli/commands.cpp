@@ -42,6 +42,7 @@ constexpr const char* kHelp
       "Options:\n"
       "  -o, --output FILE     the file that vgm, wav, rom and build write\n"
       "  -q, --quiet           no progress bar while wav renders\n"
+      "      --song SONGFILE   for rom: the title and the six patches of a song file\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
       "      --song SONGFILE   vgm, wav and rom play the six patches of this song file\n"
       "                        (default: FILE's own when it is a song file, else the\n"

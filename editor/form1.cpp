@@ -2,6 +2,7 @@
 
 #include "build/packed_writer.h"
 #include "editor/grid_geometry.h"
+#include "editor/quiet_scroll_bar.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/about.h"
@@ -191,7 +192,7 @@ void Form1::buildLayout()
     Tracker->setFocusPolicy(Qt::StrongFocus);
     m_cellTexts = std::make_unique<CellTextCache>(Tracker->font());
 
-    TrackPos = new QScrollBar(Qt::Horizontal, m_surface);
+    TrackPos = new QuietScrollBar(Qt::Horizontal, m_surface);
     TrackPos->setObjectName("TrackPos");
     TrackPos->setGeometry(116, 184, 449, 17);
     TrackPos->setRange(0, Module1::kMaxFirstVisibleStep);

@@ -185,7 +185,8 @@ private slots:
     }
 
     // The Tempo field as the build reads and leaves it. A text typed into the focused field has
-    // not met the 1..64 rule yet: the build reads it as typed, unless its bytes would not fit.
+    // not met the 1..64 rule yet: the build reads it as typed, unless its bytes would not fit or
+    // would describe another tempo.
     void tempo_data()
     {
         QTest::addColumn<QString>("text");
@@ -217,6 +218,22 @@ private slots:
         // 4 x 63.9 rounds to 256: the rule rounds down to 63 first.
         QTest::newRow("typed 63.9 is held to 63") << "63.9" << true << "3F 7E FC"
                                                   << "63";
+        // Bytes that would say another tempo than the one typed: T = 0 reads as 64, the slowest,
+        // and T = 64 would make 63.7 slower than 63.9. The rule runs first here too.
+        QTest::newRow("typed 0.3 is held to 1") << "0.3" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 0.4 is held to 1") << "0.4" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 0.5 is held to 1") << "0.5" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 63.5 is held to 63") << "63.5" << true << "3F 7E FC"
+                                                  << "63";
+        QTest::newRow("typed 63.7 is held to 63") << "63.7" << true << "3F 7E FC"
+                                                  << "63";
+        QTest::newRow("typed 0.0 reads 0") << "0.0" << true << "00 00 00"
+                                           << "64";
+        QTest::newRow("typed 0.6 keeps its bytes") << "0.6" << true << "01 01 02"
+                                                   << "0.6";
     }
     void tempo()
     {
