@@ -3,6 +3,7 @@
 #include "composer_mode.h"
 
 #include "caption.h"
+#include "instrument_editing.h"
 #include "window_song.h"
 
 #include "editor/form1.h"
@@ -54,6 +55,7 @@ ComposerMode::ComposerMode(Form1& window)
     setObjectName("ComposerMode");
     CaptureWindowSong(m_window, m_shown);
     attachMenus();
+    new InstrumentEditing(*this);
     qApp->installEventFilter(this);
     for (QLineEdit* field : { m_window.Text1, m_window.Text2, m_window.Text3 })
         connect(field, &QLineEdit::textChanged, this, [this] { noticeChangesSoon(); });
@@ -81,9 +83,8 @@ void ComposerMode::attachMenus()
     connect(w.mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
     connect(w.mnuSaveAs, &QAction::triggered, this, [this] { mnuSaveAs_Click(); });
 
-    // The instrument editor joins once it edits the song's patches; effects stay hidden.
+    // The instrument editor (InstrumentEditing) shows its own item; effects stay hidden.
     w.mnuAction->menuAction()->setVisible(true);
-    w.mnuEditInstrument->setVisible(false);
     w.mnuEditFX->setVisible(false);
     w.mnuStructure->setVisible(true);
     connect(w.mnuStructure, &QAction::triggered, this, [this] { mnuStructure_Click(); });
