@@ -23,6 +23,14 @@ struct HeldMessage {
 QtMessageHandler g_previous = nullptr;
 QList<HeldMessage>* g_held = nullptr;
 
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (g_previous)
+        g_previous(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
@@ -33,7 +41,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::_Exit(kExitNoDisplay);
     }
     if (type == QtFatalMsg) {
-        g_previous(type, context, text);
+        PassOn(type, context, text);
         return;
     }
     g_held->append(
@@ -67,7 +75,7 @@ WindowSystemGuard::~WindowSystemGuard()
     for (const HeldMessage& m : *g_held) {
         const QMessageLogContext context(
             m.file.c_str(), m.line, m.function.c_str(), m.category.c_str());
-        g_previous(m.type, context, m.text);
+        PassOn(m.type, context, m.text);
     }
     delete g_held;
     g_held = nullptr;

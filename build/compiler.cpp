@@ -79,13 +79,16 @@ void FlushPending(std::int32_t pending, std::int32_t gap, const WordCallback& ou
         out(kRest4);
 }
 
-void CompileSong(const Module1& song, const WordCallback& out, const StepCallback& beforeStep)
+bool CompileSong(const Module1& song, const WordCallback& out, const StepCallback& beforeStep,
+    const CancelCheck& cancelled)
 {
     std::int32_t pending = kLeadInWord;
     std::int32_t gap = -1; // the first step raises it to 0
     for (std::int32_t step = 0; step < song.SongLength; ++step) {
         if (beforeStep)
             beforeStep(step);
+        if (cancelled && cancelled())
+            return false;
         ++gap;
         for (std::int32_t track = 0; track < Module1::kTracks; ++track) {
             const std::int32_t cell = song.cell(track, step);
@@ -94,10 +97,11 @@ void CompileSong(const Module1& song, const WordCallback& out, const StepCallbac
             FlushPending(pending, gap, out);
             gap = 0;
             if (cell == kCellEndSignal)
-                return;
+                return true;
             pending = CellWord(cell, track);
         }
     }
     // The end signal: the last event lasts one step.
     FlushPending(pending, 1, out);
+    return true;
 }

@@ -10,6 +10,7 @@
 
 using WordCallback = std::function<void(std::int32_t word)>;
 using StepCallback = std::function<void(std::int32_t step)>;
+using CancelCheck = std::function<bool()>;
 
 // Channel code of a track index (the word's channel field times 16):
 // tracks 0..5 give 0, 16, 32, 64, 80, 96; any other index gives 0.
@@ -29,5 +30,8 @@ void FlushPending(std::int32_t pending, std::int32_t gap, const WordCallback& ou
 // first word is always the lead-in rest, which the packed writer swallows; so leading empty
 // steps survive only as the rest words after it. The last event's word gets delay 1: empty
 // steps after it leave no trace. `beforeStep` (may be empty) runs once per step, before that
-// step's cells are read. A cell holding the end signal 128 ends the scan there.
-void CompileSong(const Module1& song, const WordCallback& out, const StepCallback& beforeStep = {});
+// step's cells are read. A cell holding the end signal 128 ends the scan there. `cancelled`
+// (may be empty), asked after `beforeStep`, stops the scan where it is: the result is false and
+// the words so far are not a song.
+bool CompileSong(const Module1& song, const WordCallback& out, const StepCallback& beforeStep = {},
+    const CancelCheck& cancelled = {});

@@ -1,24 +1,15 @@
 #include "header_bytes.h"
 
-#include <cmath>
+#include "song/numeric_value.h"
 
 namespace {
-
-// Nearest whole number, a half going to the even neighbour (2.5 gives 2, 3.5 gives 4),
-// whatever the floating-point rounding mode.
-double roundHalfEven(double value)
-{
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        return 2.0 * std::round(value / 2.0);
-    return std::round(value);
-}
 
 double effectiveTempo(double tempo) { return tempo == 64.0 ? 0.0 : tempo; }
 
 std::array<double, 3> roundedProducts(double tempo)
 {
     const double t = effectiveTempo(tempo);
-    return { roundHalfEven(t), roundHalfEven(2 * t), roundHalfEven(4 * t) };
+    return { RoundHalfEven(t), RoundHalfEven(2 * t), RoundHalfEven(4 * t) };
 }
 
 } // namespace
@@ -33,6 +24,14 @@ std::array<std::int32_t, 3> TempoBytes(double tempo)
         bytes[i] = fits ? static_cast<std::int32_t>(p) : 0;
     }
     return bytes;
+}
+
+bool TempoNeedsRule(double tempo)
+{
+    if (!TempoFitsByte(tempo))
+        return true;
+    const std::int32_t t = TempoBytes(tempo)[0];
+    return (t == 0 && tempo != 0.0 && tempo != 64.0) || t == 64;
 }
 
 bool TempoFitsByte(double tempo)

@@ -1,35 +1,38 @@
 #include "music_build.h"
 
 #include "build/header_bytes.h"
-#include "build/packed_writer.h"
 
+#include <cerrno>
 #include <memory>
 
-void WriteMusic(Module1& writer, const Module1& song, std::int32_t intro, double tempo,
-    const StepCallback& beforeStep)
+bool WriteMusic(PackedWriter& writer, const Module1& song, std::int32_t intro, double tempo,
+    const StepCallback& beforeStep, const CancelCheck& cancelled)
 {
-    WriteOutByte(writer, IntroLow(intro));
-    WriteOutByte(writer, IntroHigh(intro));
+    writer.WriteOutByte(IntroLow(intro));
+    writer.WriteOutByte(IntroHigh(intro));
     for (const std::int32_t byte : TempoBytes(tempo))
-        WriteOutByte(writer, byte);
-    CompileSong(
-        song, [&writer](std::int32_t word) { WriteOut(writer, word); }, beforeStep);
+        writer.WriteOutByte(byte);
+    return CompileSong(
+        song, [&writer](std::int32_t word) { writer.WriteOut(word); }, beforeStep, cancelled);
 }
 
-OutError BuildMusicFile(Module1& m, const std::string& path, std::int32_t intro, double tempo,
-    const StepCallback& beforeStep)
+OutError BuildMusicFile(PackedWriter& writer, const Module1& song, const std::string& path,
+    std::int32_t intro, double tempo, const StepCallback& beforeStep, const CancelCheck& cancelled)
 {
-    OpenOut(m, path);
-    WriteMusic(m, m, intro, tempo, beforeStep);
-    return CloseOut(m);
+    writer.OpenOut(path);
+    if (!WriteMusic(writer, song, intro, tempo, beforeStep, cancelled)) {
+        writer.CloseOutOnUnload();
+        return OutError::Make("build", path, ECANCELED);
+    }
+    return writer.CloseOut();
 }
 
 std::vector<std::uint8_t> CompileToBytes(const Module1& song, std::int32_t intro, double tempo)
 {
     std::vector<std::uint8_t> bytes;
-    Module1 writer;
-    OpenOut(writer, std::make_unique<MemorySink>(bytes));
+    PackedWriter writer;
+    writer.OpenOut(std::make_unique<MemorySink>(bytes));
     WriteMusic(writer, song, intro, tempo);
-    CloseOut(writer);
+    writer.CloseOut();
     return bytes;
 }

@@ -5,37 +5,8 @@
 #include <array>
 #include <cassert>
 #include <cerrno>
-#include <map>
 
 namespace {
-
-using HandleTable = std::map<std::int32_t, std::unique_ptr<ByteSink>>;
-
-// The one program-wide table, like the system's open files; one user-interface thread uses it.
-HandleTable& handles()
-{
-    static HandleTable table;
-    return table;
-}
-
-ByteSink* openSink(const Module1& m)
-{
-    if (m.OutFileNo == 0)
-        return nullptr;
-    const auto it = handles().find(m.OutFileNo);
-    return it == handles().end() ? nullptr : it->second.get();
-}
-
-std::int32_t nextFreeHandle()
-{
-    std::int32_t handle = 1;
-    for (const auto& entry : handles()) {
-        if (entry.first != handle)
-            break;
-        ++handle;
-    }
-    return handle;
-}
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -54,60 +25,57 @@ constexpr std::int32_t kEndMarkByte = 0xFF;
 
 } // namespace
 
-void OpenOut(Module1& m, const std::string& name)
+void PackedWriter::OpenOut(const std::string& name)
 {
     auto file = std::make_unique<OutputFile>(name);
     file->open(); // a failure stays in the sink and comes back from CloseOut
-    OpenOut(m, std::move(file));
+    OpenOut(std::move(file));
 }
 
-void OpenOut(Module1& m, std::unique_ptr<ByteSink> sink)
+void PackedWriter::OpenOut(std::unique_ptr<ByteSink> sink)
 {
     assert(sink);
-    CloseOutOnUnload(m);
-    const std::int32_t handle = nextFreeHandle();
-    handles().emplace(handle, std::move(sink));
-    m.OutFileNo = handle;
-    m.PackPos = 0;
+    CloseOutOnUnload();
+    m_sink = std::move(sink);
+    OutFileNo = 1;
+    PackPos = 0;
 }
 
-void WriteOutByte(Module1& m, std::int32_t value)
+void PackedWriter::WriteOutByte(std::int32_t value)
 {
-    ByteSink* const sink = openSink(m);
-    if (!sink || sink->failed())
+    if (!m_sink || m_sink->failed())
         return;
     const std::uint8_t byte = static_cast<std::uint8_t>(value & 0xFF);
-    sink->write(std::span(&byte, 1));
+    m_sink->write(std::span(&byte, 1));
 }
 
-void WriteOut(Module1& m, std::int32_t word)
+void PackedWriter::WriteOut(std::int32_t word)
 {
-    ByteSink* const sink = openSink(m);
-    if (!sink || sink->failed())
+    if (!m_sink || m_sink->failed())
         return;
-    assert(m.PackBuffer.size() == 6);
+    assert(PackBuffer.size() == 6);
     const std::int32_t bits = word & 0xFFF; // two's complement, so -1 is 0xFFF
     const std::array<char, 3> digits { kHexDigits[bits >> 8], kHexDigits[bits >> 4 & 0xF],
         kHexDigits[bits & 0xF] };
-    switch (m.PackPos) {
+    switch (PackPos) {
     case 0: // the caller's lead-in word
-        m.PackPos = 1;
+        PackPos = 1;
         break;
     case 1:
-        m.PackBuffer[0] = digits[0];
-        m.PackBuffer[1] = digits[1];
-        m.PackBuffer[2] = digits[2];
-        m.PackPos = 4;
+        PackBuffer[0] = digits[0];
+        PackBuffer[1] = digits[1];
+        PackBuffer[2] = digits[2];
+        PackPos = 4;
         break;
     case 4: {
-        m.PackBuffer[3] = digits[2];
-        m.PackBuffer[4] = digits[0];
-        m.PackBuffer[5] = digits[1];
-        m.PackPos = 7;
-        const std::array<std::uint8_t, 3> group { hexByte(m.PackBuffer, 0),
-            hexByte(m.PackBuffer, 2), hexByte(m.PackBuffer, 4) };
-        sink->write(group);
-        m.PackPos = 1;
+        PackBuffer[3] = digits[2];
+        PackBuffer[4] = digits[0];
+        PackBuffer[5] = digits[1];
+        PackPos = 7;
+        const std::array<std::uint8_t, 3> group { hexByte(PackBuffer, 0), hexByte(PackBuffer, 2),
+            hexByte(PackBuffer, 4) };
+        m_sink->write(group);
+        PackPos = 1;
         break;
     }
     default:
@@ -115,38 +83,34 @@ void WriteOut(Module1& m, std::int32_t word)
     }
 }
 
-OutError CloseOut(Module1& m)
+OutError PackedWriter::CloseOut()
 {
-    ByteSink* const sink = openSink(m);
-    if (!sink) {
-        m.OutFileNo = 0;
+    if (!m_sink) {
+        OutFileNo = 0;
         OutError error = OutError::Make("write", "", EBADF);
         error.message = "No output file is open";
         return error;
     }
-    if (!sink->failed()) {
-        if (m.PackPos == 4) {
-            WriteOut(m, kClosingWord);
+    if (!m_sink->failed()) {
+        if (PackPos == 4) {
+            WriteOut(kClosingWord);
         } else {
             const std::uint8_t byte = kEndMarkByte;
-            sink->write(std::span(&byte, 1));
+            m_sink->write(std::span(&byte, 1));
         }
-        sink->commit();
+        m_sink->commit();
     }
-    OutError error = sink->error();
-    handles().erase(m.OutFileNo);
-    m.OutFileNo = 0;
+    OutError error = m_sink->error();
+    m_sink.reset();
+    OutFileNo = 0;
     return error;
 }
 
-void CloseOutOnUnload(Module1& m)
+void PackedWriter::CloseOutOnUnload()
 {
-    if (m.OutFileNo == 0)
-        return;
-    const auto it = handles().find(m.OutFileNo);
-    if (it != handles().end()) {
-        it->second->discard();
-        handles().erase(it);
+    if (m_sink) {
+        m_sink->discard();
+        m_sink.reset();
     }
-    m.OutFileNo = 0;
+    OutFileNo = 0;
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "output/byte_sink.h"
-#include "song/module1.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 // The packed writer: raw header bytes, then 12-bit command words packed two to every three
-// bytes, then the end mark. Its state is Module1's OutFileNo, PackPos and PackBuffer; the open
-// sinks sit in one table of handles (1, 2, ...; the lowest free one is taken), and
-// OutFileNo 0 means nothing is open.
+// bytes, then the end mark. A PackedWriter holds its state (OutFileNo, PackPos, PackBuffer) and
+// the sink its output goes to; OutFileNo is 1 while an output is open and 0 when none is.
 //
 // Command word, 12 bits:
 //
@@ -44,25 +42,36 @@
 // The file name the build writes into the program's folder.
 inline constexpr const char* kOutputFileName = "output.bin";
 
-// Opens a new output that becomes the file at `name` at CloseOut (output/output_file.h: an older
-// file of that name stays until then, and stays when the output fails); PackPos becomes 0.
-// An output still open on `m` is thrown away first.
-void OpenOut(Module1& m, const std::string& name);
-// The same onto any sink, e.g. a MemorySink in a test.
-void OpenOut(Module1& m, std::unique_ptr<ByteSink> sink);
+class PackedWriter {
+public:
+    std::int32_t OutFileNo = 0;
+    std::int32_t PackPos = 0;
+    std::string PackBuffer = "000000";
 
-// Writes one raw byte: the low 8 bits of `value` (so 256 gives 00 and -1 gives FF).
-// Leaves PackPos and PackBuffer alone.
-void WriteOutByte(Module1& m, std::int32_t value);
+    // Opens a new output that becomes the file at `name` at CloseOut (output/output_file.h: an
+    // older file of that name stays until then, and stays when the output fails); PackPos
+    // becomes 0. An output still open is thrown away first.
+    void OpenOut(const std::string& name);
+    // The same onto any sink, e.g. a MemorySink in a test.
+    void OpenOut(std::unique_ptr<ByteSink> sink);
 
-// Takes one command word; only its low 12 bits count (-1 is 0xFFF). The first word after
-// OpenOut is the caller's lead-in and never reaches the file.
-void WriteOut(Module1& m, std::int32_t word);
+    // Writes one raw byte: the low 8 bits of `value` (so 256 gives 00 and -1 gives FF).
+    // Leaves PackPos and PackBuffer alone.
+    void WriteOutByte(std::int32_t value);
 
-// Writes the end mark and makes the file final; OutFileNo becomes 0. Returns the first failure
-// of this output (failed() false when the file is complete). With nothing open: EBADF.
-OutError CloseOut(Module1& m);
+    // Takes one command word; only its low 12 bits count (-1 is 0xFFF). The first word after
+    // OpenOut is the caller's lead-in and never reaches the file.
+    void WriteOut(std::int32_t word);
 
-// For the main window closing: an output still open is dropped without its end mark, so a
-// build cut short leaves no file. OutFileNo becomes 0.
-void CloseOutOnUnload(Module1& m);
+    // Writes the end mark and makes the file final; OutFileNo becomes 0. Returns the first
+    // failure of this output (failed() false when the file is complete). With nothing open:
+    // EBADF.
+    OutError CloseOut();
+
+    // For the main window closing, or a build given up: an output still open is dropped
+    // without its end mark, so a build cut short leaves no file. OutFileNo becomes 0.
+    void CloseOutOnUnload();
+
+private:
+    std::unique_ptr<ByteSink> m_sink;
+};

@@ -12,6 +12,8 @@ Arguments::Command CommandOf(const std::string& word)
         return Arguments::Command::Vgm;
     if (word == "wav")
         return Arguments::Command::Wav;
+    if (word == "rom")
+        return Arguments::Command::Rom;
     if (word == "build")
         return Arguments::Command::Build;
     return Arguments::Command::None;
@@ -46,6 +48,16 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             return a;
         } else if (w == "-q" || w == "--quiet") {
             a.quiet = true;
+        } else if (w == "--loop") {
+            a.loop = true;
+        } else if (w == "--song") {
+            if (i + 1 >= words.size() || words[i + 1].empty())
+                return Wrong("option --song needs a song file");
+            a.song = words[++i];
+        } else if (w.rfind("--song=", 0) == 0) {
+            a.song = w.substr(7);
+            if (a.song.empty())
+                return Wrong("option --song needs a song file");
         } else if (w == "-o" || w == "--output") {
             if (i + 1 >= words.size())
                 return Wrong("option " + w + " needs a file name");
@@ -72,10 +84,14 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     if (operands.size() > 2)
         return Wrong("unexpected argument " + operands[2]);
     a.input = operands[1];
-    const bool writes
-        = a.command == Arguments::Command::Vgm || a.command == Arguments::Command::Wav;
+    const bool writes = a.command == Arguments::Command::Vgm || a.command == Arguments::Command::Wav
+        || a.command == Arguments::Command::Rom;
     if (writes && (!outputGiven || a.output.empty()))
         return Wrong(operands[0] + " needs an output file: -o FILE");
+    if (a.loop && a.command != Arguments::Command::Rom)
+        return Wrong("--loop is only for rom");
+    if (!a.song.empty() && a.command != Arguments::Command::Rom)
+        return Wrong("--song is only for rom");
     if (build) {
         // Like the window's build: output.bin, here in the current folder.
         if (!outputGiven)

@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "input_file.h"
 #include "progress_bar.h"
+#include "rom_command.h"
 
 #include "player/music_check.h"
 #include "player/music_file.h"
@@ -35,11 +36,14 @@ constexpr const char* kHelp
       "  check FILE            \"ok\", or the byte offset and the reason of the first fault\n"
       "  vgm FILE -o OUT.vgm   a VGM 1.50 file for the YM2612 that plays FILE\n"
       "  wav FILE -o OUT.wav   FILE rendered to a 44.1 kHz 16-bit stereo WAV file\n"
+      "  rom FILE -o OUT.md    a Mega Drive cartridge image that plays FILE on the console\n"
       "  build SONG [-o OUT]   the music data file of a song file (default: output.bin)\n"
       "\n"
       "Options:\n"
-      "  -o, --output FILE     the file that vgm, wav and build write\n"
+      "  -o, --output FILE     the file that vgm, wav, rom and build write\n"
       "  -q, --quiet           no progress bar while wav renders\n"
+      "      --song SONGFILE   for rom: the title and the six patches of a song file\n"
+      "      --loop            the cartridge starts the song again at its end mark\n"
       "  -h, --help            this text\n"
       "      --version         the version\n"
       "\n"
@@ -222,6 +226,8 @@ int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::F
         return RunVgm(a, err);
     case Arguments::Command::Wav:
         return RunWav(a, err);
+    case Arguments::Command::Rom:
+        return RunRom(a, err);
     case Arguments::Command::Build:
         return RunBuild(a, err);
     case Arguments::Command::None:

@@ -4,15 +4,59 @@ function(tot_warnings target)
         $<$<BOOL:${TOT_WERROR}>:-Werror>)
 endfunction()
 
+# Under the sanitizers, a test reports leaks too (only what the libraries under Qt keep is
+# suppressed, in tests/lsan.supp), so that no script has to set the sanitizers' options.
+function(tot_sanitizer_environment test)
+    if(TOT_SANITIZE)
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+            "ASAN_OPTIONS=detect_leaks=1"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    endif()
+endfunction()
+
 # A Qt Test executable registered with CTest under the offscreen platform.
 #   tot_add_qtest(NAME name SOURCES a.cpp ... LIBS lib ...)
 function(tot_add_qtest)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     qt_add_executable(${T_NAME} ${T_SOURCES})
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON) # the test class is a Q_OBJECT
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     tot_warnings(${T_NAME})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=60000;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
         TIMEOUT 300)
+    tot_sanitizer_environment(${T_NAME})
+endfunction()
+
+# Programs the tests run (an X server, a window manager, input and screenshot tools).
+#   tot_find_test_programs(<found-var> "<what needs them>" program:debian-package ...)
+# Sets <found-var> when every program is found (each one's path in TOT_<PROGRAM>_PROGRAM).
+# A missing program leaves those tests out with a note, or fails the configure when
+# TOT_REQUIRE_TEST_TOOLS is on (as in CI), naming the package that brings it.
+function(tot_find_test_programs found purpose)
+    set(missing "")
+    foreach(entry ${ARGN})
+        string(REPLACE ":" ";" parts "${entry}")
+        list(GET parts 0 program)
+        list(GET parts 1 package)
+        string(MAKE_C_IDENTIFIER "${program}" id)
+        string(TOUPPER "${id}" id)
+        find_program(TOT_${id}_PROGRAM ${program})
+        if(NOT TOT_${id}_PROGRAM)
+            list(APPEND missing "${program} (package ${package})")
+        endif()
+    endforeach()
+    if(missing)
+        list(JOIN missing ", " text)
+        if(TOT_REQUIRE_TEST_TOOLS)
+            message(FATAL_ERROR "${purpose} need ${text}: not found. Install it "
+                "(scripts/setup.sh does), or configure with -DTOT_REQUIRE_TEST_TOOLS=OFF to "
+                "leave those tests out.")
+        endif()
+        message(STATUS "${purpose} left out: ${text} not found")
+        set(${found} FALSE PARENT_SCOPE)
+    else()
+        set(${found} TRUE PARENT_SCOPE)
+    endif()
 endfunction()

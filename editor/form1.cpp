@@ -1,6 +1,8 @@
 #include "form1.h"
 
 #include "build/packed_writer.h"
+#include "editor/grid_geometry.h"
+#include "editor/quiet_scroll_bar.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/about.h"
@@ -176,7 +178,7 @@ void Form1::buildLayout()
     Label3[0]
         = makeLabel(m_surface, "Label3_0", QRect(114, 0, 449, 17), kInitialRuler, courierSmall);
 
-    Tracker = new PictureBox(QSize(445, 165), m_surface);
+    Tracker = new PictureBox(QSize(kGridAreaWidth, kGridAreaHeight), m_surface);
     Tracker->setObjectName("Tracker");
     Tracker->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Tracker->setLineWidth(2);
@@ -190,7 +192,7 @@ void Form1::buildLayout()
     Tracker->setFocusPolicy(Qt::StrongFocus);
     m_cellTexts = std::make_unique<CellTextCache>(Tracker->font());
 
-    TrackPos = new QScrollBar(Qt::Horizontal, m_surface);
+    TrackPos = new QuietScrollBar(Qt::Horizontal, m_surface);
     TrackPos->setObjectName("TrackPos");
     TrackPos->setGeometry(116, 184, 449, 17);
     TrackPos->setRange(0, Module1::kMaxFirstVisibleStep);
@@ -199,10 +201,12 @@ void Form1::buildLayout()
     TrackPos->setFocusPolicy(Qt::StrongFocus);
 
     for (int i = 0; i < 6; ++i) {
-        Label1[i] = makeLabel(m_surface, QString("Label1_%1").arg(i), QRect(8, 16 + 24 * i, 45, 13),
+        // Each track's captions stand beside its row of the grid.
+        const int rowTop = kGridPitchY * i;
+        Label1[i] = makeLabel(m_surface, QString("Label1_%1").arg(i), QRect(8, 16 + rowTop, 45, 13),
             QString("Track %1").arg(i + 1), captionFont);
         Label2[i]
-            = makeLabel(m_surface, QString("Label2_%1").arg(i), QRect(8, 27 + 24 * i, 105, 17),
+            = makeLabel(m_surface, QString("Label2_%1").arg(i), QRect(8, 27 + rowTop, 105, 17),
                 "INSTRUMENT", captionFont, Qt::AlignRight | Qt::AlignTop);
     }
     Label1[6] = makeLabel(m_surface, "Label1_6", QRect(8, 160, 65, 13), "Multi-Track", captionFont);
@@ -424,6 +428,6 @@ void Form1::closeEvent(QCloseEvent* event)
 void Form1::Form_Unload()
 {
     // A build cut short by the closing leaves no file behind.
-    if (m.OutFileNo != 0)
-        CloseOutOnUnload(m);
+    if (writer.OutFileNo != 0)
+        writer.CloseOutOnUnload();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "build/packed_writer.h"
 #include "cell_text_cache.h"
-#include "output/byte_sink.h"
+#include "grid_change.h"
 #include "picture_box.h"
 #include "song/module1.h"
 
@@ -27,6 +28,7 @@ public:
     ~Form1() override;
 
     Module1 m;
+    PackedWriter writer; // the build's output while "Build Music Data!" runs
 
     // Controls, named as the program names them (object names alike; arrays as Label1_0 ...).
     PictureBox* Tracker = nullptr;
@@ -74,6 +76,9 @@ public:
     void Tracker_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
     void TrackPos_Change();
     void TrackPos_Scroll();
+    // Makes a grid or piano command's change: song and cursor, then the scroll (whose Change
+    // event redraws at once), then the command's own full redraw when due.
+    void ApplyGridChange(const GridChange& change);
 
     // Piano keyboard (form1_piano.cpp).
     void Piano_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
@@ -87,12 +92,7 @@ public:
     void Text2_Change();
     void Text3_LostFocus();
 
-    // Packed writer and build (form1_build.cpp).
-    void OpenOut(const std::string& name);
-    void WriteOutByte(std::int32_t value);
-    void WriteOut(std::int32_t word);
-    OutError CloseOut();
-    static std::int32_t ConvChannel(std::int32_t track);
+    // The build (form1_build.cpp).
     void mnuBuildMusic_Click();
     // Where the build writes: empty for output.bin beside the executable, which the classic
     // program always uses; composer mode sets the file the user chose.
@@ -114,10 +114,6 @@ private:
     void focusReturn();
     void runPendingTempoRule();
     void placeFrameAtTopLeft(int triesLeft);
-    void ExtendSongToCursor();
-    void scrollLeft();
-    void scrollRight();
-    void deleteCommand();
 
     QWidget* m_surface = nullptr;
     std::unique_ptr<CellTextCache> m_cellTexts;

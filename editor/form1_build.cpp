@@ -1,26 +1,71 @@
-// The packed writer's operations on the main window, and the "Build Music Data!" command.
+// The "Build Music Data!" command: settles the Intro and Tempo fields, then compiles the song
+// into output.bin in the program's folder through the window's packed writer.
 #include "form1.h"
 
-#include "build/compiler.h"
 #include "build/header_bytes.h"
-#include "build/packed_writer.h"
+#include "build/music_build.h"
+#include "build/program_folder.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
+#include "windows/button_icons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
-void Form1::OpenOut(const std::string& name) { ::OpenOut(m, name); }
-void Form1::WriteOutByte(std::int32_t value) { ::WriteOutByte(m, value); }
-void Form1::WriteOut(std::int32_t word) { ::WriteOut(m, word); }
-OutError Form1::CloseOut() { return ::CloseOut(m); }
-std::int32_t Form1::ConvChannel(std::int32_t track) { return ::ConvChannel(track); }
+#include <array>
+#include <cerrno>
+#include <csignal>
 
 namespace {
 
 double fieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
+
+// The signals that ask the program to end; while a build runs they close the window as its
+// close box would, so the unfinished file is dropped and an older output.bin stays. Outside a
+// build no file is open, and they end the program as they always do.
+constexpr std::array<int, 3> kCloseSignals { SIGTERM, SIGINT, SIGHUP };
+
+volatile std::sig_atomic_t g_closeSignal = 0;
+
+extern "C" void NoteCloseSignal(int) { g_closeSignal = 1; }
+
+// For the time of one build: a close signal only sets a flag (all a handler may safely do),
+// which the build asks once per step and once at its end. A signal ignored when the build began
+// (nohup) stays ignored.
+class CloseOnSignals {
+public:
+    CloseOnSignals()
+    {
+        g_closeSignal = 0;
+        struct sigaction action { };
+        action.sa_handler = NoteCloseSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
+            ::sigaction(kCloseSignals[i], nullptr, &m_old[i]);
+            m_installed[i] = m_old[i].sa_handler != SIG_IGN
+                && ::sigaction(kCloseSignals[i], &action, nullptr) == 0;
+        }
+    }
+    ~CloseOnSignals()
+    {
+        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
+            if (m_installed[i])
+                ::sigaction(kCloseSignals[i], &m_old[i], nullptr);
+        }
+    }
+    CloseOnSignals(const CloseOnSignals&) = delete;
+    CloseOnSignals& operator=(const CloseOnSignals&) = delete;
+
+    static bool arrived() { return g_closeSignal != 0; }
+
+private:
+    std::array<struct sigaction, kCloseSignals.size()> m_old {};
+    std::array<bool, kCloseSignals.size()> m_installed {};
+};
 
 } // namespace
 
@@ -35,40 +80,50 @@ void Form1::mnuBuildMusic_Click()
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const QString path = m_buildFile.isEmpty()
-        ? QCoreApplication::applicationDirPath() + "/" + kOutputFileName
-        : m_buildFile;
-    OpenOut(path.toStdString());
-    const std::int32_t handle = m.OutFileNo;
-
+    // The fields, settled: a tempo typed but not yet confirmed whose bytes would not describe it
+    // is held to 1..64 first; 64 is written as 0, and the field then reads "64" again.
     const std::int32_t intro = FloorToInt32(fieldValue(Text1));
-    WriteOutByte(IntroLow(intro));
-    WriteOutByte(IntroHigh(intro));
-    // A tempo typed but not yet confirmed may not fit the header's bytes: hold it to 1..64 first.
-    if (!TempoFitsByte(fieldValue(Text3)))
+    if (TempoNeedsRule(fieldValue(Text3)))
         SetTextIfDiffers(Text3, TempoRuleText(Text3->text().toStdString()));
     if (fieldValue(Text3) == 64)
         SetTextIfDiffers(Text3, "0");
-    for (std::size_t i = 0; i < 3; ++i)
-        WriteOutByte(TempoBytes(fieldValue(Text3))[i]);
+    const double tempo = fieldValue(Text3);
     if (fieldValue(Text3) == 0)
         SetTextIfDiffers(Text3, "64");
 
-    CompileSong(
-        m, [this](std::int32_t word) { WriteOut(word); },
-        [](std::int32_t) { QCoreApplication::processEvents(); });
-
-    // The window was closed meanwhile: its closing already dropped the unfinished file.
-    if (m.OutFileNo != handle) {
+    OutError error;
+    bool closed = false;
+    {
+        const CloseOnSignals closeSignals;
+        // Composer mode may name the file; the classic program always writes output.bin beside
+        // the executable.
+        const std::string folder = m_buildFile.isEmpty() ? ProgramFolder() : std::string();
+        const std::string path = m_buildFile.isEmpty()
+            ? folder + "/" + kOutputFileName
+            : QFile::encodeName(m_buildFile).toStdString();
+        if (m_buildFile.isEmpty() && folder.empty()) {
+            error = OutError::Make("create", kOutputFileName, ENOENT);
+        } else {
+            // The window closing during the build drops the output (Form_Unload), which ends it.
+            error = BuildMusicFile(
+                writer, m, path, intro, tempo,
+                [](std::int32_t) { QCoreApplication::processEvents(); },
+                [this] { return writer.OutFileNo == 0 || CloseOnSignals::arrived(); });
+        }
+        closed = error.code == ECANCELED || CloseOnSignals::arrived();
+    }
+    if (closed) {
         QApplication::restoreOverrideCursor();
+        if (isVisible())
+            close(); // a close signal after the last step: the file is complete, the window goes
         return;
     }
-    const OutError error = CloseOut();
     setEnabled(true);
     QApplication::restoreOverrideCursor();
 
     QMessageBox box(this);
     box.setStandardButtons(QMessageBox::Ok);
+    UseKeptButtonIcons(box);
     if (error.failed()) {
         box.setIcon(QMessageBox::Critical);
         box.setWindowTitle("Build failed");

@@ -1,10 +1,13 @@
 // Note entry from the piano keyboard picture.
 #include "form1.h"
 
+#include "editor/grid_commands.h"
+#include "editor/grid_geometry.h"
+#include "editor/image_fill.h"
 #include "editor/piano_hit_test.h"
+#include "editor/piano_note_entry.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -37,25 +40,19 @@ void Form1::Piano_MouseMove(std::int16_t Button, std::int16_t Shift, float X, fl
         return;
     Label4->setText(QString::fromStdString(hit.text));
 
-    if (Button == 0 || m.CursorRow > Module1::kTracks - 1)
+    if (Button == 0)
         return;
-    const int cellX = m.CursorCol * 28;
-    const int cellY = m.CursorRow * 24;
-    {
-        QPainter painter(&Tracker->image);
-        painter.fillRect(QRect(cellX, cellY, 26, 22), QColor(0, 255, 0));
-    }
-    if (m.SongLength <= cursorStep()) {
-        ExtendSongToCursor();
-        FullRedraw();
-    }
-    m.cell(m.CursorRow, cursorStep()) = hit.code;
-    {
-        // The note display shows this same code's text.
-        QPainter painter(&Tracker->image);
-        m_cellTexts->draw(painter, cellX + 2, cellY, hit.code);
-    }
-    Tracker->update(QRect(Tracker->contentsRect().topLeft() + QPoint(cellX, cellY), QSize(26, 22)));
+    const GridChange change = PianoNoteEntry(m, firstVisibleStep(), hit.code);
+    if (change.writes().empty())
+        return; // the effects row takes no notes
+    const GridRect cell = GridCellRect(m.CursorCol, m.CursorRow);
+    const QRect cellRect(cell.x, cell.y, cell.width, cell.height);
+    FillOpaque(Tracker->image, cellRect, qRgb(0, 255, 0));
+    ApplyGridChange(change); // with the full redraw when the song grew
+    // The note display shows this same code's text.
+    const GridPoint text = GridCellTextOrigin(m.CursorCol, m.CursorRow);
+    m_cellTexts->draw(Tracker->image, text.x, text.y, hit.code);
+    Tracker->update(cellRect.translated(Tracker->contentsRect().topLeft()));
 }
 
 void Form1::Piano_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y)
@@ -63,8 +60,8 @@ void Form1::Piano_MouseUp(std::int16_t Button, std::int16_t Shift, float X, floa
     (void)Shift;
     (void)X;
     (void)Y;
-    if (Button == 2)
-        Tracker_KeyDown(39, 2); // advance as Right with a modifier held
+    if (Button == kButtonRight)
+        Tracker_KeyDown(kKeyRight, kModifierHeld); // advance as Right with a modifier held
 }
 
 void Form1::OctaveSel_Change()

@@ -2,9 +2,11 @@
 // cross and the cell texts, drawn into the grid's persistent image.
 #include "form1.h"
 
+#include "editor/grid_geometry.h"
+#include "editor/image_fill.h"
 #include "song/cell_codes.h"
 
-#include <QPainter>
+#include <QImage>
 
 namespace {
 
@@ -14,10 +16,9 @@ const QColor kBeatLine(180, 0, 90);
 const QColor kPastEnd(0, 0, 0);
 const QColor kCursor(0, 255, 0);
 
-// A filled rectangle given by its two corner pixels, both included.
-void fillCorners(QPainter& painter, int x1, int y1, int x2, int y2, const QColor& colour)
+void fill(QImage& image, const GridRect& r, const QColor& colour)
 {
-    painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), colour);
+    FillOpaque(image, QRect(r.x, r.y, r.width, r.height), colour.rgb());
 }
 
 } // namespace
@@ -32,39 +33,39 @@ void Form1::FullRedraw()
 void Form1::DrawGrid()
 {
     ++m_drawGridCount;
-    QPainter painter(&Tracker->image);
-    painter.fillRect(Tracker->image.rect(), kBackground);
+    QImage& image = Tracker->image;
+    image.fill(kBackground);
 
     const std::int32_t first = firstVisibleStep();
     std::int32_t pos = first + 1; // steps counted from 1 for the beat test
     for (int i = 1; i <= 15; ++i) {
         const bool beat = m.BeatSpacing == 0 || pos % m.BeatSpacing == 0;
-        fillCorners(painter, 28 * i - 2, -2, 28 * i - 1, 165, beat ? kBeatLine : kColumnSeparator);
+        fill(image, GridColumnSeparator(i), beat ? kBeatLine : kColumnSeparator);
         ++pos;
         if (pos > m.SongLength) {
-            fillCorners(painter, 28 * i, -2, 447, 165, kPastEnd);
+            fill(image, GridPastEnd(i), kPastEnd);
             break;
         }
     }
     for (int t = 1; t <= 6; ++t)
-        fillCorners(painter, -2, 24 * t - 2, 447, 24 * t - 1, kBeatLine);
+        fill(image, GridRowSeparator(t), kBeatLine);
     Tracker->Refresh();
 }
 
 void Form1::DrawCursor()
 {
-    QPainter painter(&Tracker->image);
+    QImage& image = Tracker->image;
     const std::int32_t first = firstVisibleStep();
     for (int i = 0; i <= 15 && first + i < m.SongLength; ++i)
-        fillCorners(painter, 28 * i, 24 * m.CursorRow, 28 * i + 25, 24 * m.CursorRow + 21, kCursor);
+        fill(image, GridCellRect(i, m.CursorRow), kCursor);
     for (int t = 0; t <= 6; ++t)
-        fillCorners(painter, 28 * m.CursorCol, 24 * t, 28 * m.CursorCol + 25, 24 * t + 21, kCursor);
+        fill(image, GridCellRect(m.CursorCol, t), kCursor);
     Tracker->Refresh();
 }
 
 void Form1::DrawNotes()
 {
-    QPainter painter(&Tracker->image);
+    QImage& image = Tracker->image;
     const std::int32_t first = firstVisibleStep();
     for (int i = 0; i <= 15; ++i) {
         const std::int32_t step = first + i;
@@ -72,8 +73,10 @@ void Form1::DrawNotes()
             break;
         for (int j = 0; j < Module1::kTracks; ++j) {
             const std::int32_t code = m.cell(j, step);
-            if (code != kCellEmpty)
-                m_cellTexts->draw(painter, 28 * i + 2, 24 * j, code);
+            if (code != kCellEmpty) {
+                const GridPoint text = GridCellTextOrigin(i, j);
+                m_cellTexts->draw(image, text.x, text.y, code);
+            }
         }
     }
     Tracker->Refresh();

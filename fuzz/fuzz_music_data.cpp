@@ -2,13 +2,12 @@
 // the VGM writer. Besides the sanitizers' own findings, it stops on a broken promise: a fault
 // offset past the data, a listing that does not match the words, or a file that passes the
 // check but is not exactly what the packed writer makes of its words.
-#include "output/byte_sink.h"
 #include "build/packed_writer.h"
+#include "output/byte_sink.h"
 #include "player/music_check.h"
 #include "player/music_file.h"
 #include "player/music_list.h"
 #include "player/vgm_writer.h"
-#include "song/module1.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -29,16 +28,16 @@ void Require(bool promise)
 std::vector<std::uint8_t> Repack(const MusicFile& file)
 {
     std::vector<std::uint8_t> bytes;
-    Module1 m;
-    OpenOut(m, std::make_unique<MemorySink>(bytes));
-    WriteOutByte(m, file.header.intro & 0xFF);
-    WriteOutByte(m, file.header.intro >> 8);
+    PackedWriter m;
+    m.OpenOut(std::make_unique<MemorySink>(bytes));
+    m.WriteOutByte(file.header.intro & 0xFF);
+    m.WriteOutByte(file.header.intro >> 8);
     for (const std::int32_t t : file.header.tempo)
-        WriteOutByte(m, t);
-    WriteOut(m, 0x001); // the lead-in, swallowed
+        m.WriteOutByte(t);
+    m.WriteOut(0x001); // the lead-in, swallowed
     for (const PlacedWord& w : file.words)
-        WriteOut(m, w.word.word);
-    Require(!CloseOut(m).failed());
+        m.WriteOut(w.word.word);
+    Require(!m.CloseOut().failed());
     return bytes;
 }
 

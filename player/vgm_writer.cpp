@@ -1,29 +1,18 @@
 #include "vgm_writer.h"
 
+#include "patch/register_writes.h"
+
 #include <array>
 #include <cassert>
 #include <limits>
 
 namespace {
 
-// YM2612 registers, per operator (offsets +0 +4 +8 +12 are operators 1 3 2 4) and channel:
-//
-//   30  -xxx----  detune              ----xxxx  multiple
-//   40  -xxxxxxx  total level
-//   50  xx------  rate scaling        ---xxxxx  attack rate
-//   60  x-------  amplitude mod on    ---xxxxx  first decay rate
-//   70  ---xxxxx  second decay rate
-//   80  xxxx----  first decay level   ----xxxx  release rate
-//   90  ----xxxx  SSG-EG
-//   A4  --xxx---  block               -----xxx  F-number bits 10..8 (latched, write first)
-//   A0  xxxxxxxx  F-number bits 7..0
-//   B0  --xxx---  feedback            -----xxx  algorithm
-//   B4  x-------  left  -x------ right  --xx---- AMS  -----xxx FMS
-//   28  xxxx----  operators on        -----xxx  channel 0 1 2 4 5 6 (port 0 only)
-constexpr std::array<std::uint8_t, 4> kOperatorOffset = { 0, 8, 4, 12 };
+// The key register, port 0 only:
+//   28  xxxx----  operators on        -----xxx  channel 0 1 2 4 5 6
+// Tracks 1..6 are the channel fields 0 1 2 4 5 6; 4..6 are channels 0..2 of port 1.
 constexpr std::uint8_t kRegKeyOnOff = 0x28;
 constexpr std::uint8_t kAllOperatorsOn = 0xF0;
-constexpr std::uint8_t kStereoBoth = 0xC0;
 
 constexpr std::array<std::int32_t, 6> kChannels = { 0, 1, 2, 4, 5, 6 };
 
@@ -75,48 +64,30 @@ void SetLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t val
         bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-void WritePatch(VgmStream& vgm, std::int32_t channel, const FmPatch& patch)
-{
-    for (std::size_t op = 0; op < 4; ++op) {
-        const FmOperator& o = patch.operators[op];
-        const std::uint8_t at = kOperatorOffset[op];
-        vgm.channelReg(
-            channel, 0x30 + at, static_cast<std::uint8_t>((o.detune & 7) << 4 | (o.multiple & 15)));
-        vgm.channelReg(channel, 0x40 + at, o.totalLevel & 0x7F);
-        vgm.channelReg(channel, 0x50 + at,
-            static_cast<std::uint8_t>((o.rateScaling & 3) << 6 | (o.attackRate & 31)));
-        vgm.channelReg(channel, 0x60 + at, o.firstDecayRate & 31);
-        vgm.channelReg(channel, 0x70 + at, o.secondDecayRate & 31);
-        vgm.channelReg(channel, 0x80 + at,
-            static_cast<std::uint8_t>((o.firstDecayLevel & 15) << 4 | (o.releaseRate & 15)));
-        vgm.channelReg(channel, 0x90 + at, 0);
-    }
-    vgm.channelReg(channel, 0xB0,
-        static_cast<std::uint8_t>((patch.feedback & 7) << 3 | (patch.algorithm & 7)));
-    vgm.channelReg(channel, 0xB4, kStereoBoth);
-}
-
-void WriteSetUp(VgmStream& vgm, const FmPatch& patch)
+void WriteSetUp(VgmStream& vgm, const SongPatches& patches)
 {
     vgm.reg(0, 0x22, 0x00); // LFO off
     vgm.reg(0, 0x27, 0x00); // channel 3 in normal mode, timers stopped
     vgm.reg(0, 0x2B, 0x00); // DAC off: channel 6 is FM
     for (const std::int32_t channel : kChannels)
         vgm.reg(0, kRegKeyOnOff, static_cast<std::uint8_t>(channel));
-    for (const std::int32_t channel : kChannels)
-        WritePatch(vgm, channel, patch);
+    for (std::size_t track = 0; track < patches.size(); ++track) {
+        for (const RegisterWrite& w :
+            PatchRegisterWrites(patches[track], static_cast<std::int32_t>(track)))
+            vgm.reg(w.port, w.address, w.value);
+    }
 }
 
 } // namespace
 
-VgmResult WriteVgm(const MusicFile& file, const FmPatch& patch)
+VgmResult WriteVgm(const MusicFile& file, const SongPatches& patches)
 {
     VgmResult result;
     std::vector<std::uint8_t>& bytes = result.bytes;
     bytes.assign(kVgmHeaderSize, 0);
     bytes.reserve(kVgmHeaderSize + 600 + file.words.size() * 16);
     VgmStream vgm(bytes);
-    WriteSetUp(vgm, patch);
+    WriteSetUp(vgm, patches);
 
     const std::uint64_t samplesPerStep
         = static_cast<std::uint64_t>(file.header.framesPerStep()) * kSamplesPerFrame;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fm_patch.h"
 #include "music_file.h"
+#include "patch/fm_patch.h"
 
 #include <cstdint>
 #include <string>
@@ -24,9 +24,9 @@ struct VgmResult {
 };
 
 // A VGM 1.50 file for the YM2612 that plays the words of a readable file as a reference
-// driver would: `patch` on all six channels before the first event; each word's event now,
+// driver would: each track's patch on its channel before the first event; each word's event now,
 // then its delay in steps times T frames of 1/60 s. A note keys off its channel first when
 // that channel still sounds; a key-off keys off its channel; a rest and a word the layout
 // does not allow only wait. Intro is not played. Fails only when the song is too long for
 // the format's 32-bit sample count.
-VgmResult WriteVgm(const MusicFile& file, const FmPatch& patch = kDefaultPatch);
+VgmResult WriteVgm(const MusicFile& file, const SongPatches& patches = kDefaultPatches);

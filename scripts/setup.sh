@@ -13,6 +13,10 @@ packages=(
     libgl-dev
     libbenchmark-dev
     libgme-dev
+    librtmidi-dev
+    jackd2
+    binutils-m68k-linux-gnu
+    blastem
     fonts-liberation2
     fonts-comic-neue
     fontconfig
@@ -23,6 +27,12 @@ packages=(
     x11-apps
     imagemagick
     openbox
+    desktop-file-utils
+    libxml2-utils
+    shared-mime-info
+    man-db
+    file
+    dpkg-dev
 )
 
 missing=()

@@ -14,20 +14,24 @@ echo "== format check"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build (warnings as errors)"
-cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOT_WERROR=ON >/dev/null
+cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOT_WERROR=ON \
+    -DTOT_REQUIRE_TEST_TOOLS=ON >/dev/null
 cmake --build build-ci -j "$jobs"
 run_ctest build-ci
 
 echo "== build (address and undefined sanitizers)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOT_WERROR=ON -DTOT_SANITIZE=ON \
-    -DTOT_BENCH=OFF >/dev/null
+    -DTOT_BENCH=OFF -DTOT_REQUIRE_TEST_TOOLS=ON >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 run_ctest build-asan
+run_ctest build-asan # each test sets its sanitizer options (leaks reported)
 
 if [ -x scripts/fuzz.sh ]; then
     echo "== fuzzing (bounded)"
     scripts/fuzz.sh
 fi
+
+echo "== Debian package (builds, installs, runs, removes)"
+scripts/check_package.sh "$(scripts/package.sh build-ci)"
 
 # One closing line over both test runs.
 awk '/tests passed, [0-9]+ tests failed out of/ { failed += $4; total += $NF }

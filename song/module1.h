@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The program's module-wide state: the song grid, the editing cursor, the beat
-// spacing, and the packed writer's state. No window code lives here.
+// The program's module-wide state: the song grid, the editing cursor and the beat spacing
+// (the packed writer keeps its own state, build/packed_writer.h). No window code lives here.
 class Module1 {
 public:
     static constexpr std::int32_t kTracks = 6;
@@ -24,11 +24,6 @@ public:
     std::int32_t CursorCol = 0;
     std::int32_t CursorRow = 0;
     std::int32_t BeatSpacing = 4;
-
-    // Packed writer state (see build/packed_writer.h).
-    std::int32_t OutFileNo = 0;
-    std::int32_t PackPos = 0;
-    std::string PackBuffer = "000000";
 
     std::int32_t& cell(std::int32_t track, std::int32_t step)
     {

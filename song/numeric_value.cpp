@@ -121,21 +121,26 @@ std::int32_t FloorToInt32(double value)
     return static_cast<std::int32_t>(std::floor(value));
 }
 
+double RoundHalfEven(double value)
+{
+    // From 2^52 up every double is whole already; NaN and the infinities fail the test too.
+    if (!(std::fabs(value) < 4503599627370496.0))
+        return value;
+    const double below = std::floor(value);
+    const double fraction = value - below; // exact for doubles of this size
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
+        return below + 1.0;
+    return below;
+}
+
 std::int32_t RoundHalfEvenToInt32(double value)
 {
     if (std::isnan(value))
         return 0;
-    // Beyond 2^31 every double is whole already, and clamping decides.
-    if (value >= 2147483648.0)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value < -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    const double below = std::floor(value);
-    const double fraction = value - below; // exact for doubles of this size
-    double rounded = below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
-        rounded = below + 1.0;
+    const double rounded = RoundHalfEven(value);
     if (rounded >= 2147483648.0)
         return std::numeric_limits<std::int32_t>::max();
+    if (rounded < -2147483648.0)
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(rounded);
 }

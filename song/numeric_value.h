@@ -18,6 +18,9 @@ double NumericValue(std::string_view text);
 // Rounds down to a whole number, clamped to the signed 32-bit range; NaN gives 0.
 std::int32_t FloorToInt32(double value);
 
-// Rounds to the nearest whole number, a half going to the even neighbour (2.5 gives 2, 3.5
-// gives 4), clamped to the signed 32-bit range; NaN gives 0.
+// The nearest whole number, a half going to the even neighbour (2.5 gives 2, 3.5 gives 4, -2.5
+// gives -2), whatever the floating-point rounding mode; NaN and the infinities stay as they are.
+double RoundHalfEven(double value);
+
+// RoundHalfEven clamped to the signed 32-bit range; NaN gives 0.
 std::int32_t RoundHalfEvenToInt32(double value);

@@ -143,7 +143,13 @@ Instrument::Instrument(QWidget* parent)
 
 void Instrument::Command1_Click() { close(); }
 
-void Instrument::Command2_Click() { close(); }
+void Instrument::Command2_Click()
+{
+    // Composer mode stores the patch first, and keeps the window while a field is marked.
+    if (m_editsPatch && !storePatch())
+        return;
+    close();
+}
 
 // The window system places the editor as it places any new window. A dialog's own showing
 // would centre it on the screen and hand that place to the window system as the user's choice.

@@ -60,9 +60,10 @@ void BM_BuildMusicFileInTmp(benchmark::State& state)
         return;
     }
     const std::string path = std::string(folder) + "/output.bin";
-    Module1 m = largestSong();
+    const Module1& song = largestSong();
+    PackedWriter writer;
     for (auto _ : state) {
-        const OutError error = BuildMusicFile(m, path, 0, 5.0);
+        const OutError error = BuildMusicFile(writer, song, path, 0, 5.0);
         if (error.failed()) {
             state.SkipWithError(error.message.c_str());
             break;
@@ -70,7 +71,7 @@ void BM_BuildMusicFileInTmp(benchmark::State& state)
     }
     ::unlink(path.c_str());
     ::rmdir(folder);
-    state.SetItemsProcessed(state.iterations() * m.SongLength);
+    state.SetItemsProcessed(state.iterations() * song.SongLength);
 }
 BENCHMARK(BM_BuildMusicFileInTmp)->Unit(benchmark::kMillisecond);
 

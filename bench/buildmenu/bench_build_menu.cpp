@@ -73,9 +73,10 @@ void BuildLargestSongFileAlone(benchmark::State& state)
 {
     Module1 m;
     FillLargestSong(m);
+    PackedWriter writer;
     const std::string path = OutputPath().toStdString();
     for (auto _ : state) {
-        if (BuildMusicFile(m, path, 0, 5.0).failed()) {
+        if (BuildMusicFile(writer, m, path, 0, 5.0).failed()) {
             state.SkipWithError("the build failed");
             break;
         }

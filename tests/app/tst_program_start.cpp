@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kProgram = QStringLiteral(TRACKER_PATH);
@@ -110,6 +112,35 @@ private slots:
             QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
     }
 
+    // A song file its user may not read (as root the program runs as the user "nobody").
+    void refusesASongFileItsUserCannotRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                | QFile::ExeOther));
+        const QString song = dir.filePath("private.ombrix");
+        QFile file(song);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Tarnvel Ombrix Song 1\n");
+        file.close();
+        QVERIFY(QFile::setPermissions(
+            song, ::geteuid() == 0 ? QFile::ReadOwner : QFile::Permissions {}));
+
+        QProcess process;
+        process.setProcessEnvironment(withoutDisplay());
+        if (::geteuid() == 0)
+            process.start("setpriv",
+                { "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", kProgram, song });
+        else
+            process.start(kProgram, { song });
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+            "tarnvel-ombrix-tracker: cannot read \"" + song + "\": Permission denied\n");
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(QFile::setPermissions(song, QFile::ReadOwner | QFile::WriteOwner));
+    }
+
     // No display to open: one line naming what was tried, and status 1 (not Qt's abort).
     void noDisplayIsOneLine_data()
     {
@@ -157,6 +188,23 @@ private slots:
         QCOMPARE(r.err, err);
         QCOMPARE(r.status, 1);
         QCOMPARE(r.out, QString());
+    }
+
+    // Qt's own warnings while the window system starts are held back only until it has
+    // started, then shown as always.
+    void startUpWarningsStillShow()
+    {
+        QProcessEnvironment env = withoutDisplay();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_STYLE_OVERRIDE", "nosuchstyle");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(kProgram, QStringList {});
+        QVERIFY(!process.waitForFinished(1500));
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
+        QVERIFY(process.readAllStandardError().contains(
+            "QApplication: invalid style override 'nosuchstyle' passed, ignoring it."));
     }
 
     // With a display (offscreen here) every start opens the window and keeps running.

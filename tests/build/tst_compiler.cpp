@@ -164,7 +164,7 @@ void TestCompiler::compilesToBytes_data()
     QTest::addColumn<double>("tempo");
     QTest::addColumn<QString>("bytes");
 
-    QTest::newRow("worked example")
+    QTest::newRow("C3 and F#2, key-off two steps later")
         << 4 << "0:0:49 0:3:40 2:0:129" << 300 << 5.0 << "2C 01 05 0A 14 18 4A 94 40 00 FF";
     QTest::newRow("no event") << 1 << "" << 0 << 5.0 << "00 00 05 0A 14 FF";
     QTest::newRow("no event, long song") << 500 << "" << 0 << 5.0 << "00 00 05 0A 14 FF";

@@ -21,12 +21,13 @@ class TestFileOutput : public QObject {
 
 private slots:
     void replacesALongerFile();
-    void buildWritesTheWorkedExample();
+    void buildWritesTwoNotesAndAKeyOff();
     void failureNamesTheFileAndReason_data();
     void failureNamesTheFileAndReason();
     void fullDiskKeepsTheOlderFile_data();
     void fullDiskKeepsTheOlderFile();
     void unloadLeavesNoFile();
+    void cancelledBuildKeepsTheOlderFile();
 };
 
 namespace {
@@ -80,16 +81,16 @@ void TestFileOutput::replacesALongerFile()
     const mode_t oldMask = ::umask(022);
     const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
 
-    Module1 m;
-    OpenOut(m, path.toStdString());
+    PackedWriter m;
+    m.OpenOut(path.toStdString());
     // The older file stays as it was until the new one is complete.
-    WriteOutByte(m, 0x2C);
-    WriteOut(m, 0x001);
-    WriteOut(m, 0x184);
-    WriteOut(m, 0x94A);
-    WriteOut(m, 0x400);
+    m.WriteOutByte(0x2C);
+    m.WriteOut(0x001);
+    m.WriteOut(0x184);
+    m.WriteOut(0x94A);
+    m.WriteOut(0x400);
     QCOMPARE(fileBytes(path), std::vector<std::uint8_t>(100, 0xAA));
-    const OutError error = CloseOut(m);
+    const OutError error = m.CloseOut();
     QVERIFY2(!error.failed(), error.message.c_str());
 
     QCOMPARE(hexText(fileBytes(path)), QString("2C 18 4A 94 40 00 FF"));
@@ -99,13 +100,14 @@ void TestFileOutput::replacesALongerFile()
     QCOMPARE(info.st_mode & 0777, mode_t { 0644 });
 }
 
-void TestFileOutput::buildWritesTheWorkedExample()
+void TestFileOutput::buildWritesTwoNotesAndAKeyOff()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("output.bin");
-    Module1 m = songFromText(4, "0:0:49 0:3:40 2:0:129");
-    const OutError error = BuildMusicFile(m, path.toStdString(), 300, 5.0);
+    const Module1 song = songFromText(4, "0:0:49 0:3:40 2:0:129");
+    PackedWriter m;
+    const OutError error = BuildMusicFile(m, song, path.toStdString(), 300, 5.0);
     QVERIFY2(!error.failed(), error.message.c_str());
     QCOMPARE(m.OutFileNo, 0);
     QCOMPARE(hexText(fileBytes(path)), QString("2C 01 05 0A 14 18 4A 94 40 00 FF"));
@@ -132,8 +134,9 @@ void TestFileOutput::failureNamesTheFileAndReason()
         QVERIFY(QDir(dir.path()).mkdir(name));
     const QStringList before = folderEntries(dir.path());
 
-    Module1 m = songFromText(4, "0:0:49 0:3:40 2:0:129");
-    const OutError error = BuildMusicFile(m, path.toStdString(), 300, 5.0);
+    const Module1 song = songFromText(4, "0:0:49 0:3:40 2:0:129");
+    PackedWriter m;
+    const OutError error = BuildMusicFile(m, song, path.toStdString(), 300, 5.0);
     QCOMPARE(error.code, code);
     QVERIFY2(mentions(error, path.toStdString()), error.message.c_str());
     QCOMPARE(m.OutFileNo, 0);
@@ -166,8 +169,8 @@ void TestFileOutput::fullDiskKeepsTheOlderFile()
     rlimit limit = oldLimit;
     limit.rlim_cur = 4096;
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    Module1 m = song;
-    const OutError error = BuildMusicFile(m, path.toStdString(), 0, 5.0);
+    PackedWriter m;
+    const OutError error = BuildMusicFile(m, song, path.toStdString(), 0, 5.0);
     ::setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -183,16 +186,37 @@ void TestFileOutput::unloadLeavesNoFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    Module1 m;
-    OpenOut(m, dir.filePath("output.bin").toStdString());
+    PackedWriter m;
+    m.OpenOut(dir.filePath("output.bin").toStdString());
     for (std::int32_t i = 0; i < 5; ++i)
-        WriteOutByte(m, i);
-    WriteOut(m, 0x001);
-    WriteOut(m, 0x184);
-    WriteOut(m, 0x94A);
-    CloseOutOnUnload(m);
+        m.WriteOutByte(i);
+    m.WriteOut(0x001);
+    m.WriteOut(0x184);
+    m.WriteOut(0x94A);
+    m.CloseOutOnUnload();
     QCOMPARE(m.OutFileNo, 0);
     QCOMPARE(folderEntries(dir.path()), QStringList {});
+}
+
+// The cancel check, asked once per step after the step hook, gives the build up there.
+void TestFileOutput::cancelledBuildKeepsTheOlderFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("output.bin");
+    writeFile(path, "an older build");
+    const Module1 song = fullSong(100);
+    PackedWriter m;
+    std::int32_t lastStep = -1;
+    const OutError error = BuildMusicFile(
+        m, song, path.toStdString(), 0, 5.0, [&](std::int32_t step) { lastStep = step; },
+        [&] { return lastStep == 40; });
+    QCOMPARE(error.code, ECANCELED);
+    QCOMPARE(lastStep, 40);
+    QCOMPARE(m.OutFileNo, 0);
+    QCOMPARE(folderEntries(dir.path()), QStringList { "output.bin" });
+    const std::string older = "an older build";
+    QCOMPARE(fileBytes(path), std::vector<std::uint8_t>(older.begin(), older.end()));
 }
 
 QTEST_APPLESS_MAIN(TestFileOutput)

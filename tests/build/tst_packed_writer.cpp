@@ -15,7 +15,7 @@ private slots:
     void followsTheStateTable();
     void failedWriteStopsTheOutput();
     void nothingOpenDoesNothing();
-    void takesTheLowestFreeHandle();
+    void eachWriterKeepsItsOwnOutput();
     void reopeningDropsTheUnfinishedOutput();
     void unloadDropsTheUnfinishedOutput();
 };
@@ -23,16 +23,16 @@ private slots:
 namespace {
 
 // Runs "w184 b2C ..." (w = WriteOut, b = WriteOutByte, values in hex, may be negative).
-void runOps(Module1& m, const QString& ops)
+void runOps(PackedWriter& m, const QString& ops)
 {
     for (const QString& op : ops.split(' ', Qt::SkipEmptyParts)) {
         bool ok = false;
         const std::int32_t value = op.mid(1).toInt(&ok, 16);
         QVERIFY2(ok, qPrintable(op));
         if (op[0] == 'w')
-            WriteOut(m, value);
+            m.WriteOut(value);
         else
-            WriteOutByte(m, value);
+            m.WriteOutByte(value);
     }
 }
 
@@ -74,16 +74,16 @@ void TestPackedWriter::followsTheStateTable()
     QFETCH(QString, packBuffer);
     QFETCH(QString, bytes);
 
-    Module1 m;
+    PackedWriter m;
     std::vector<std::uint8_t> out;
-    OpenOut(m, std::make_unique<MemorySink>(out));
+    m.OpenOut(std::make_unique<MemorySink>(out));
     QVERIFY(m.OutFileNo != 0);
     QCOMPARE(m.PackPos, 0);
     runOps(m, ops);
     QCOMPARE(m.PackPos, packPos);
     QCOMPARE(QString::fromStdString(m.PackBuffer), packBuffer);
 
-    const OutError error = CloseOut(m);
+    const OutError error = m.CloseOut();
     QVERIFY2(!error.failed(), error.message.c_str());
     QCOMPARE(m.OutFileNo, 0);
     QCOMPARE(hexText(out), bytes);
@@ -91,9 +91,9 @@ void TestPackedWriter::followsTheStateTable()
 
 void TestPackedWriter::failedWriteStopsTheOutput()
 {
-    Module1 m;
+    PackedWriter m;
     std::vector<std::uint8_t> out;
-    OpenOut(m, std::make_unique<MemorySink>(out, 6));
+    m.OpenOut(std::make_unique<MemorySink>(out, 6));
     runOps(m, "b00 b00 b05 b0A b14 w001");
     QCOMPARE(out.size(), std::size_t { 5 });
 
@@ -102,7 +102,7 @@ void TestPackedWriter::failedWriteStopsTheOutput()
     runOps(m, "b77"); // would fit, but the output has failed
     QVERIFY(out.empty());
 
-    const OutError error = CloseOut(m);
+    const OutError error = m.CloseOut();
     QCOMPARE(error.code, ENOSPC);
     QVERIFY(error.message.find(std::strerror(ENOSPC)) != std::string::npos);
     QVERIFY(out.empty()); // no end mark either
@@ -111,63 +111,65 @@ void TestPackedWriter::failedWriteStopsTheOutput()
 
 void TestPackedWriter::nothingOpenDoesNothing()
 {
-    Module1 m;
+    PackedWriter m;
     runOps(m, "w001 w184 b12");
     QCOMPARE(m.PackPos, 0);
     QCOMPARE(QString::fromStdString(m.PackBuffer), QString("000000"));
-    QCOMPARE(CloseOut(m).code, EBADF);
-    CloseOutOnUnload(m);
+    QCOMPARE(m.CloseOut().code, EBADF);
+    m.CloseOutOnUnload();
     QCOMPARE(m.OutFileNo, 0);
 }
 
-void TestPackedWriter::takesTheLowestFreeHandle()
+// Each writer holds its own output: handle 1 while open, whatever other writers do.
+void TestPackedWriter::eachWriterKeepsItsOwnOutput()
 {
-    Module1 a, b, c;
+    PackedWriter a, b, c;
     std::vector<std::uint8_t> outA, outB, outC;
-    OpenOut(a, std::make_unique<MemorySink>(outA));
-    OpenOut(b, std::make_unique<MemorySink>(outB));
+    a.OpenOut(std::make_unique<MemorySink>(outA));
+    b.OpenOut(std::make_unique<MemorySink>(outB));
     QCOMPARE(a.OutFileNo, 1);
-    QCOMPARE(b.OutFileNo, 2);
+    QCOMPARE(b.OutFileNo, 1);
     runOps(b, "w001 w184");
 
-    QVERIFY(!CloseOut(a).failed());
-    OpenOut(c, std::make_unique<MemorySink>(outC));
+    QVERIFY(!a.CloseOut().failed());
+    QCOMPARE(a.OutFileNo, 0);
+    QCOMPARE(b.OutFileNo, 1);
+    c.OpenOut(std::make_unique<MemorySink>(outC));
     QCOMPARE(c.OutFileNo, 1);
 
-    // Each output keeps to its own handle.
     runOps(c, "w001 w2AB");
-    QVERIFY(!CloseOut(b).failed());
-    QVERIFY(!CloseOut(c).failed());
+    QVERIFY(!b.CloseOut().failed());
+    QVERIFY(!c.CloseOut().failed());
     QCOMPARE(hexText(outB), QString("18 40 FF"));
     QCOMPARE(hexText(outC), QString("2A B0 FF"));
 }
 
 void TestPackedWriter::reopeningDropsTheUnfinishedOutput()
 {
-    Module1 m;
+    PackedWriter m;
     std::vector<std::uint8_t> first, second;
-    OpenOut(m, std::make_unique<MemorySink>(first));
+    m.OpenOut(std::make_unique<MemorySink>(first));
     runOps(m, "b01 b02 w001 w184");
-    OpenOut(m, std::make_unique<MemorySink>(second));
+    m.OpenOut(std::make_unique<MemorySink>(second));
     QVERIFY(first.empty());
     QCOMPARE(m.OutFileNo, 1);
     QCOMPARE(m.PackPos, 0);
     runOps(m, "w001 w2AB");
-    QVERIFY(!CloseOut(m).failed());
+    QVERIFY(!m.CloseOut().failed());
     QCOMPARE(hexText(second), QString("2A B0 FF"));
 }
 
 void TestPackedWriter::unloadDropsTheUnfinishedOutput()
 {
-    Module1 m;
+    PackedWriter m;
     std::vector<std::uint8_t> out;
-    OpenOut(m, std::make_unique<MemorySink>(out));
+    m.OpenOut(std::make_unique<MemorySink>(out));
     runOps(m, "b01 w001 w184 w94A");
     QVERIFY(!out.empty());
-    CloseOutOnUnload(m);
+    m.CloseOutOnUnload();
     QCOMPARE(m.OutFileNo, 0);
     QVERIFY(out.empty());
-    QCOMPARE(CloseOut(m).code, EBADF);
+    QCOMPARE(m.CloseOut().code, EBADF);
 }
 
 QTEST_APPLESS_MAIN(TestPackedWriter)

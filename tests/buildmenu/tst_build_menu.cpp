@@ -65,7 +65,7 @@ public:
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this, &form, act] {
-            if (form.m.OutFileNo == 0)
+            if (form.writer.OutFileNo == 0)
                 return;
             m_timer.stop();
             act();
@@ -92,9 +92,9 @@ private slots:
         QTest::addColumn<QString>("cells"); // step:track:cell, tracks 0..5
         QTest::addColumn<QString>("intro");
         QTest::addColumn<QString>("file");
-        QTest::newRow("worked example") << 4 << "0:0:49 0:3:40 2:0:129"
-                                        << "300"
-                                        << "2C 01 05 0A 14 18 4A 94 40 00 FF";
+        QTest::newRow("C3 and F#2, key-off two steps later") << 4 << "0:0:49 0:3:40 2:0:129"
+                                                             << "300"
+                                                             << "2C 01 05 0A 14 18 4A 94 40 00 FF";
         QTest::newRow("empty song") << 1 << ""
                                     << "0" << kDefaultHeader + " FF";
         QTest::newRow("empty song of 40 steps") << 40 << ""
@@ -143,7 +143,7 @@ private slots:
             return;
         QCOMPARE(OutputHex(), file);
         QCOMPARE(OutputEntries(), QStringList { "output.bin" });
-        QCOMPARE(form.m.OutFileNo, 0);
+        QCOMPARE(form.writer.OutFileNo, 0);
         QVERIFY(form.isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
@@ -185,7 +185,8 @@ private slots:
     }
 
     // The Tempo field as the build reads and leaves it. A text typed into the focused field has
-    // not met the 1..64 rule yet: the build reads it as typed, unless its bytes would not fit.
+    // not met the 1..64 rule yet: the build reads it as typed, unless its bytes would not fit or
+    // would describe another tempo.
     void tempo_data()
     {
         QTest::addColumn<QString>("text");
@@ -217,6 +218,22 @@ private slots:
         // 4 x 63.9 rounds to 256: the rule rounds down to 63 first.
         QTest::newRow("typed 63.9 is held to 63") << "63.9" << true << "3F 7E FC"
                                                   << "63";
+        // Bytes that would say another tempo than the one typed: T = 0 reads as 64, the slowest,
+        // and T = 64 would make 63.7 slower than 63.9. The rule runs first here too.
+        QTest::newRow("typed 0.3 is held to 1") << "0.3" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 0.4 is held to 1") << "0.4" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 0.5 is held to 1") << "0.5" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 63.5 is held to 63") << "63.5" << true << "3F 7E FC"
+                                                  << "63";
+        QTest::newRow("typed 63.7 is held to 63") << "63.7" << true << "3F 7E FC"
+                                                  << "63";
+        QTest::newRow("typed 0.0 reads 0") << "0.0" << true << "00 00 00"
+                                           << "64";
+        QTest::newRow("typed 0.6 keeps its bytes") << "0.6" << true << "01 01 02"
+                                                   << "0.6";
     }
     void tempo()
     {
@@ -286,7 +303,7 @@ private slots:
         QTimer timer;
         timer.setInterval(0);
         connect(&timer, &QTimer::timeout, [&] {
-            if (form.m.OutFileNo == 0)
+            if (form.writer.OutFileNo == 0)
                 return;
             ++ticks;
             enabledTicks += form.isEnabled() ? 1 : 0;
@@ -316,7 +333,7 @@ private slots:
         const BoxSeen seen = BuildFromMenu(form);
         QCOMPARE(seen.boxes, 0);
         QVERIFY(!form.isVisible());
-        QCOMPARE(form.m.OutFileNo, 0);
+        QCOMPARE(form.writer.OutFileNo, 0);
         QCOMPARE(OutputEntries(), QStringList { "output.bin" });
         QCOMPARE(OutputBytes(), kOldOutput);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -390,7 +407,7 @@ private slots:
         QVERIFY(seen.pointerRestored);
         QVERIFY(form.isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QCOMPARE(form.m.OutFileNo, 0);
+        QCOMPARE(form.writer.OutFileNo, 0);
         QCOMPARE(OutputEntries(), entriesAfter);
         if (how != "folder")
             QCOMPARE(OutputBytes(), kOldOutput);

@@ -56,13 +56,14 @@ inline QString AnswerBox(
     return text;
 }
 
-// Grid cell (column, row) as the grid's own coordinates, inside its border.
-inline QPoint GridCell(int column, int row)
+// The middle of grid cell (column, row) in the grid control's coordinates, inside its border.
+inline QPoint CellPoint(int column, int row)
 {
-    return QPoint(2 + 28 * column + 13, 2 + 24 * row + 11);
+    const GridRect cell = GridCellRect(column, row);
+    return QPoint(2 + cell.x + cell.width / 2, 2 + cell.y + cell.height / 2);
 }
 
 inline void RightClickCell(Form1& form, int column, int row)
 {
-    QTest::mouseClick(form.Tracker, Qt::RightButton, {}, GridCell(column, row));
+    QTest::mouseClick(form.Tracker, Qt::RightButton, {}, CellPoint(column, row));
 }

@@ -151,14 +151,14 @@ void TestComposerMode::dragIsOneStepPerCell()
 {
     ComposerWindow w;
     Form1& f = *w.form;
-    QTest::mousePress(f.Tracker, Qt::RightButton, {}, GridCell(1, 0));
+    QTest::mousePress(f.Tracker, Qt::RightButton, {}, CellPoint(1, 0));
     for (int column = 2; column <= 4; ++column) {
-        QMouseEvent move(QEvent::MouseMove, GridCell(column, 0),
-            f.Tracker->mapToGlobal(GridCell(column, 0)), Qt::NoButton, Qt::RightButton,
+        QMouseEvent move(QEvent::MouseMove, CellPoint(column, 0),
+            f.Tracker->mapToGlobal(CellPoint(column, 0)), Qt::NoButton, Qt::RightButton,
             Qt::NoModifier);
         QApplication::sendEvent(f.Tracker, &move);
     }
-    QTest::mouseRelease(f.Tracker, Qt::RightButton, {}, GridCell(4, 0));
+    QTest::mouseRelease(f.Tracker, Qt::RightButton, {}, CellPoint(4, 0));
     QCOMPARE(f.m.SongLength, 5);
     QCOMPARE(w.composer->undoHistory().size(), std::size_t(4));
     Undo(f);
@@ -176,7 +176,7 @@ void TestComposerMode::undoBringsBackTheDroppedStep()
     ComposerWindow w;
     Form1& f = *w.form;
     RightClickCell(f, 3, 0); // key-off on track 1 at step 3: four steps
-    QTest::mouseClick(f.Tracker, Qt::LeftButton, {}, GridCell(3, 1)); // track 2, step 3: empty
+    QTest::mouseClick(f.Tracker, Qt::LeftButton, {}, CellPoint(3, 1)); // track 2, step 3: empty
     QTest::keyClick(f.Tracker, Qt::Key_Delete); // drops step 3, key-off and all
     QCOMPARE(f.m.SongLength, 3);
     QCOMPARE(f.m.CursorCol, 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/form1.h"
+#include "editor/grid_geometry.h"
 
 #include <QApplication>
 #include <QImage>
@@ -39,12 +40,20 @@ inline void GrowSongTo(Module1& m, std::int32_t length)
     m.CursorCol = col;
 }
 
-// Pixels of one colour inside a cell's 26 x 22 interior (clipped to the drawing area).
+// A cell's 26 x 22 interior in drawing-area pixels.
+inline QRect CellRect(int column, int row)
+{
+    const GridRect r = GridCellRect(column, row);
+    return { r.x, r.y, r.width, r.height };
+}
+
+// Pixels of one colour inside a cell's interior (clipped to the drawing area).
 inline int CountInCell(const Form1& form, int column, int row, QRgb colour)
 {
+    const QRect cell = CellRect(column, row) & QRect(0, 0, kGridAreaWidth, kGridAreaHeight);
     int n = 0;
-    for (int y = 24 * row; y <= 24 * row + 21 && y < 165; ++y)
-        for (int x = 28 * column; x <= 28 * column + 25 && x < 445; ++x)
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
             n += GridPixel(form, x, y) == colour;
     return n;
 }

@@ -67,7 +67,11 @@ inline QPoint ToWindow(const Form1& form, int x, int y)
 }
 
 // The middle of a cell's interior, in drawing-area pixels (also for columns outside 0..15).
-inline QPoint CellMiddle(int column, int row) { return { 28 * column + 13, 24 * row + 11 }; }
+inline QPoint CellMiddle(int column, int row)
+{
+    const QRect cell = CellRect(column, row);
+    return cell.topLeft() + QPoint(cell.width() / 2, cell.height() / 2);
+}
 
 inline void Key(Form1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {

@@ -27,10 +27,7 @@ QImage onScreen(Form1& form, const QRect& rect)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-bool insideCell(int x, int y, int column, int row)
-{
-    return x >= 28 * column && x <= 28 * column + 25 && y >= 24 * row && y <= 24 * row + 21;
-}
+bool insideCell(int x, int y, int column, int row) { return CellRect(column, row).contains(x, y); }
 
 } // namespace
 
@@ -214,10 +211,10 @@ private slots:
         }
         QVERIFY(changed > 0); // "A#5" became "C#1"
         // The screen shows the new cell once the pending repaint has run.
-        const QPoint cellOnScreen = form.Tracker->mapTo(
-            &form, form.Tracker->contentsRect().topLeft() + QPoint(28 * 7, 24));
-        QTRY_VERIFY(
-            onScreen(form, QRect(cellOnScreen, QSize(26, 22))) == moved.copy(28 * 7, 24, 26, 22));
+        const QRect cell = CellRect(7, 1);
+        const QPoint cellOnScreen
+            = form.Tracker->mapTo(&form, form.Tracker->contentsRect().topLeft() + cell.topLeft());
+        QTRY_VERIFY(onScreen(form, QRect(cellOnScreen, cell.size())) == moved.copy(cell));
 
         form.FullRedraw();
         for (int y = 0; y < moved.height(); ++y)
@@ -264,8 +261,8 @@ private slots:
                 QCOMPARE(form.m.cell(t, s), kCellEmpty);
 
         // "G#2" in the grid's text colour on the green box, with nothing else in the cell.
-        const int x0 = 28 * col;
-        const int y0 = 24 * row;
+        const int x0 = CellRect(col, row).x();
+        const int y0 = CellRect(col, row).y();
         QCOMPARE(GridPixel(form, x0, y0), kGreen);
         QCOMPARE(GridPixel(form, x0 + 1, y0 + 21), kGreen);
         QCOMPARE(GridPixel(form, std::min(x0 + 25, 444), y0 + 21), kGreen);

@@ -1,5 +1,5 @@
-// Reading, checking and listing the music data file, on the compiler's worked examples and on
-// broken files.
+// Reading, checking and listing the music data file, on files the compiler writes and on broken
+// files.
 #include "player_test_util.h"
 
 #include "player/music_check.h"
@@ -15,8 +15,8 @@ class TestMusicFile : public QObject {
 private slots:
     void wordFields_data();
     void wordFields();
-    void listsWorkedExamples_data();
-    void listsWorkedExamples();
+    void listsCompiledSongs_data();
+    void listsCompiledSongs();
     void checks_data();
     void checks();
     void everyPrefixOfAGoodFileIsRefusedWithinItsBytes();
@@ -66,7 +66,7 @@ void TestMusicFile::wordFields()
     QCOMPARE(w.kind == WordKind::Invalid, !fault.isEmpty());
 }
 
-void TestMusicFile::listsWorkedExamples_data()
+void TestMusicFile::listsCompiledSongs_data()
 {
     QTest::addColumn<QByteArray>("hex");
     QTest::addColumn<QString>("listing");
@@ -121,7 +121,7 @@ void TestMusicFile::listsWorkedExamples_data()
               "94A     4        F#2    2        0\n";
 }
 
-void TestMusicFile::listsWorkedExamples()
+void TestMusicFile::listsCompiledSongs()
 {
     QFETCH(QByteArray, hex);
     QFETCH(QString, listing);
@@ -136,7 +136,8 @@ void TestMusicFile::checks_data()
     QTest::addColumn<QString>("verdict");
 
     // Files the compiler writes.
-    QTest::newRow("worked example") << QByteArray("2C 01 05 0A 14 18 4A 94 40 00 FF") << "ok";
+    QTest::newRow("C3 and F#2, key-off two steps later")
+        << QByteArray("2C 01 05 0A 14 18 4A 94 40 00 FF") << "ok";
     QTest::newRow("no event: header and FF") << QByteArray("00 00 05 0A 14 FF") << "ok";
     QTest::newRow("tempo 64") << QByteArray("00 00 00 00 00 61 D0 FF") << "ok";
     // A tempo typed as a fraction and built before the field confirmed it.

@@ -2,8 +2,12 @@
 // set-up before the first note, and the register writes and waits of each word.
 #include "player_test_util.h"
 
+#include "patch/builtin_patches.h"
+#include "patch/register_writes.h"
 #include "player/music_file.h"
 #include "player/vgm_writer.h"
+
+#include <QCryptographicHash>
 
 #include <QTest>
 
@@ -99,6 +103,8 @@ private slots:
     void writesEachWord_data();
     void writesEachWord();
     void longWaitsAreSplit();
+    void defaultPatchesKeepTheBytesTheyAlwaysMade();
+    void eachTrackGetsItsOwnPatch();
 };
 
 void TestVgmWriter::headerFields()
@@ -167,7 +173,7 @@ void TestVgmWriter::writesEachWord_data()
 
     // C3 (F-number 644 = 0x284, block 3) on track 1 and F#2 (910 = 0x38E, block 2) on track 4
     // at step 0; a key-off on track 1 at step 2. A step is 5 frames of 735 samples.
-    QTest::newRow("worked example")
+    QTest::newRow("C3 and F#2, key-off two steps later")
         << QByteArray("2C 01 05 0A 14 18 4A 94 40 00 FF")
         << "0: 0:A4=1A 0:A0=84 0:28=F0 1:A4=13 1:A0=8E 0:28=F4 | 7350: 0:28=00" << 3 * 3675;
     QTest::newRow("a note on a channel that still sounds is keyed off first")
@@ -215,6 +221,33 @@ void TestVgmWriter::longWaitsAreSplit()
     QVERIFY(log.ended);
     QCOMPARE(log.end, 24u * 4 * 64 * 735);
     QCOMPARE(le32(vgm, 0x18), log.end);
+}
+
+void TestVgmWriter::defaultPatchesKeepTheBytesTheyAlwaysMade()
+{
+    // The VGM of the worked example as the writer made it with its one built-in voice.
+    const std::vector<std::uint8_t> vgm = vgmOf("2C 01 05 0A 14 18 4A 94 40 00 FF");
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArrayView(vgm.data(), static_cast<qsizetype>(vgm.size())), QCryptographicHash::Sha1);
+    QCOMPARE(hash.toHex(), QByteArray("be1da4fa2e3c2185ce4fe49f952d59e1647cbb01"));
+}
+
+void TestVgmWriter::eachTrackGetsItsOwnPatch()
+{
+    const std::span<const FmPatch> builtIn = BuiltInPatches();
+    SongPatches patches;
+    for (std::size_t track = 0; track < patches.size(); ++track)
+        patches[track] = builtIn[track + 1];
+    const ExactBytes bytes(bytesFromHex("00 00 05 0A 14 FF"));
+    const VgmLog log = parseVgm(WriteVgm(ReadMusicFile(bytes.span()), patches).bytes);
+    std::map<std::tuple<int, int>, int> last;
+    for (const Write& w : log.writes)
+        last[{ w.port, w.reg }] = w.value;
+    for (std::size_t track = 0; track < patches.size(); ++track) {
+        for (const RegisterWrite& w :
+            PatchRegisterWrites(patches[track], static_cast<std::int32_t>(track)))
+            QCOMPARE(last.at({ w.port, w.address }), int(w.value));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestVgmWriter)

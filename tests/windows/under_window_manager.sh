@@ -4,10 +4,9 @@
 # even frame cannot tell a box centred over the main window's frame from one centred over its
 # client area, and places nothing the way a window manager does.
 set -euo pipefail
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true' EXIT
-sleep 1 # let the window manager take over the screen
+source "$(dirname "$0")/../e2e/waiting.sh"
+start_window_manager
+trap 'kill "$WM_PID" 2>/dev/null || true' EXIT
 export QT_QPA_PLATFORM=xcb
 for test in "$@"; do
     "$test"

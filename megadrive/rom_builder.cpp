@@ -1,0 +1,48 @@
+#include "rom_builder.h"
+
+#include "patch_bytes.h"
+#include "player_image.h"
+
+#include "player/music_check.h"
+
+#include <algorithm>
+
+RomResult BuildRom(std::span<const std::uint8_t> music, const RomSong& song)
+{
+    RomResult result;
+    const CheckResult check = CheckMusicFile(music);
+    if (!check.ok) {
+        result.error = "not valid music data: " + CheckText(check);
+        return result;
+    }
+    const std::span<const std::uint8_t> player = PlayerImage();
+    const std::size_t used = player.size() + kSongMusicOffset + music.size();
+    if (used > kMaxRomSize) {
+        result.error = "the song is too long for a cartridge (more than 4 MB)";
+        return result;
+    }
+    std::size_t size = kMinRomSize;
+    while (size < used)
+        size *= 2;
+
+    std::vector<std::uint8_t>& rom = result.bytes;
+    rom.assign(size, 0);
+    std::copy(player.begin(), player.end(), rom.begin());
+    const std::size_t block = player.size();
+    rom[block + kSongFlagsOffset] = song.loop ? kSongFlagLoop : 0;
+    for (std::size_t i = 0; i < kSongTitleSize; ++i)
+        rom[block + kSongTitleOffset + i]
+            = static_cast<std::uint8_t>(i < song.title.size() ? song.title[i] : ' ');
+    for (std::size_t track = 0; track < song.patches.size(); ++track) {
+        const auto bytes = PatchBytes(song.patches[track]);
+        std::copy(bytes.begin(), bytes.end(),
+            rom.begin()
+                + static_cast<std::ptrdiff_t>(
+                    block + kSongPatchesOffset + track * kPatchByteCount));
+    }
+    std::copy(music.begin(), music.end(),
+        rom.begin() + static_cast<std::ptrdiff_t>(block + kSongMusicOffset));
+    WriteRomHeader(rom, song.title);
+    result.ok = true;
+    return result;
+}

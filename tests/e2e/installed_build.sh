@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The real program installed where its user cannot write, as in /usr/bin: "Build Music Data!"
+# ends in the failure box "Build failed" and leaves nothing in that folder; copied into a folder
+# its user may write, the same build says "YAY!" and writes output.bin there. (The failure
+# box's text, naming the file and the reason, is checked by tests/install/
+# tst_build_where_installed in the same setting.)
+# The program runs as the unprivileged user "nobody" when the test runs as root (as CI does).
+EXE=$1
+source "$(dirname "$0")/lib.sh"
+chmod 755 "$WORK"
+
+# The program's copy in FOLDER, started as the test's unprivileged user.
+USER_HOME="$WORK/home"
+mkdir -p "$USER_HOME/runtime"
+chmod 700 "$USER_HOME/runtime"
+cp "$XAUTHORITY" "$WORK/xauth" && chmod 644 "$WORK/xauth"
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$USER_HOME"
+    AS_USER=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+else
+    AS_USER=()
+fi
+start_copy() { # folder
+    HOME="$USER_HOME" XDG_RUNTIME_DIR="$USER_HOME/runtime" XAUTHORITY="$WORK/xauth" \
+        "${AS_USER[@]}" "$1/tarnvel-ombrix-tracker" >"$WORK/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    WID=$(timeout 20 xdotool search --sync --name "^${CAPTION}\$" | head -n 1)
+    [ -n "$WID" ] || fail "the main window did not appear: $(cat "$WORK/program.log")"
+    sleep 1.5
+    read -r CLIENT_X CLIENT_Y < <(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+}
+stop_copy() {
+    xdotool key alt+F4
+    for _ in $(seq 50); do kill -0 "$PROGRAM_PID" 2>/dev/null || return 0; sleep 0.1; done
+    fail "closing the window did not end the program"
+}
+
+# The centre x of the menu bar's second entry ("Build"), found from the ink of its captions.
+build_menu_x() {
+    screenshot
+    /usr/bin/convert "$WORK/shot.png" -crop "300x11+${CLIENT_X}+$((CLIENT_Y + 4))" +repage \
+        -colorspace gray -depth 8 txt:- \
+        | awk -F'[,:() ]+' '
+            NR > 1 && $3 < 110 { ink[$1] = 1 }
+            END {
+                n = 0; last = -100
+                for (x = 0; x < 300; ++x) {
+                    if (!(x in ink)) continue
+                    if (x - last > 8) { ++n; if (n == 3) break; start[n] = x }
+                    end[n] = x; last = x
+                }
+                if (2 in start) print int((start[2] + end[2]) / 2)
+            }'
+}
+
+# Builds from the menu, waits for the box TITLE and closes it.
+build_and_expect_box() { # title
+    local x
+    x=$(build_menu_x)
+    [ -n "$x" ] || fail "the menu bar's entries were not found"
+    xdotool mousemove --window "$WID" "$x" 9 click 1
+    sleep 0.3
+    xdotool key Down Return
+    local box
+    box=$(timeout 20 xdotool search --sync --name "^$1\$" | head -n 1) || true
+    [ -n "$box" ] || fail "no box \"$1\" after the build"
+    sleep 0.3
+    xdotool key Return
+    sleep 0.3
+}
+
+openbox >/dev/null 2>&1 &
+sleep 1
+
+# Read-only for its user: the folder belongs to root (or, for a user's own run, has no w bit).
+RO="$WORK/installed/bin"
+mkdir -p "$RO"
+cp "$EXE" "$RO/tarnvel-ombrix-tracker"
+[ "$(id -u)" -eq 0 ] || chmod 555 "$RO"
+start_copy "$RO"
+build_and_expect_box 'Build failed'
+left=$(ls -A "$RO")
+[ "$left" = "tarnvel-ombrix-tracker" ] || fail "the read-only folder holds more after the build: $left"
+stop_copy
+[ "$(id -u)" -eq 0 ] || chmod 755 "$RO"
+
+# Writable for its user: output.bin lands beside the executable, as documented.
+RW="$USER_HOME/bin"
+mkdir -p "$RW"
+cp "$EXE" "$RW/tarnvel-ombrix-tracker"
+[ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$RW"
+start_copy "$RW"
+build_and_expect_box 'YAY!'
+[ -s "$RW/output.bin" ] || fail "no output.bin beside the executable in a writable folder"
+stop_copy
+echo "installed build: ok"

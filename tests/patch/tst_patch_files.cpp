@@ -1,0 +1,499 @@
+// The patch file formats: each read from a fixture, written back where it is written, and a
+// table of files that break their format, refused with the file's name and the fault.
+#include "../player/player_test_util.h"
+
+#include "patch/builtin_patches.h"
+#include "patch/patch_fields.h"
+#include "patch/patch_file.h"
+#include "patch/register_writes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// OP1, OP3, OP2, OP4 in the order of the blocks; stored DT 4, 0, 3, 6 are +1, -3, 0, +3.
+const char* const kTfiHex = "04 05"
+                            " 02 04 1E 01 1F 0A 03 07 05 00"
+                            " 03 00 28 00 19 08 02 06 04 08"
+                            " 01 03 05 02 1F 0C 04 09 02 00"
+                            " 01 06 0A 03 14 06 01 08 03 0F";
+
+// The same operators with AMS 2 and FMS 5.
+const char* const kVgiHex = "04 05 25"
+                            " 02 04 1E 01 1F 0A 03 07 05 00"
+                            " 03 00 28 00 19 08 02 06 04 08"
+                            " 01 03 05 02 1F 0C 04 09 02 00"
+                            " 01 06 0A 03 14 06 01 08 03 0F";
+
+// Version 11, the YM2612 console, FM; FMS 3, FB 6, ALG 2, AMS 1; OP1..OP4 with MUL, TL, AR,
+// D1R, SL, RR, AM, RS, DT, D2R, SSG-EG.
+const char* const kDmpHex = "0B 02 01 03 06 02 01"
+                            " 01 20 1F 05 02 07 00 01 03 02 00"
+                            " 02 0A 1F 06 03 08 01 00 07 03 00"
+                            " 04 30 14 07 04 06 00 02 00 04 09"
+                            " 01 00 1F 08 05 0F 01 03 05 1F 0F";
+
+const char* const kOpmText = "// a bank of two voices\n"
+                             "//LFO: LFRQ AMD PMD WF NFRQ\n"
+                             "//CH: PAN\tFL CON AMS PMS SLOT NE\n"
+                             "//[OPname]:\tAR D1R D2R\tRR D1L\tTL\tKS MUL DT1 DT2 AMS-EN\n"
+                             "\n"
+                             "@:0 Soft Horn\n"
+                             "LFO: 0 0 0 0 0\n"
+                             "CH: 64 5 3 1 2 120 0\n"
+                             "M1: 20 5 2 7 3 35 1 2 3 0 0\n"
+                             "C1: 31 8 1 6 2 10 0 1 0 0 128\n"
+                             "M2: 18 4 0 5 1 40 2 4 7 0 0\n"
+                             "C2: 25 6 3 8 4 2 3 1 5 0 0\n"
+                             "\n"
+                             "@:1 Second\n"
+                             "CH: 64 0 7 0 0 120 0\n"
+                             "M1: 31 0 0 15 0 0 0 1 0 0 0\n"
+                             "C1: 31 0 0 15 0 0 0 1 0 0 0\n"
+                             "M2: 31 0 0 15 0 0 0 1 0 0 0\n"
+                             "C2: 31 0 0 15 0 0 0 1 0 0 0\n";
+
+std::vector<std::uint8_t> textBytes(const char* text) { return { text, text + std::strlen(text) }; }
+
+std::vector<std::uint8_t> opmBytes(const QByteArray& text) { return { text.begin(), text.end() }; }
+
+// A Y12 dump of a patch: each operator block holds the registers 30..90 of its slot, in the
+// chip's order (OP1, OP3, OP2, OP4); ALG and FB at 64, the name at 80.
+std::vector<std::uint8_t> y12Of(const FmPatch& patch)
+{
+    std::vector<std::uint8_t> bytes(128);
+    for (const RegisterWrite& w : PatchRegisterWrites(patch, 0)) {
+        if (w.address >= 0x30 && w.address < 0xA0)
+            bytes[16 * ((w.address & 0x0F) / 4) + (w.address >> 4) - 3] = w.value;
+    }
+    bytes[64] = patch.algorithm;
+    bytes[65] = patch.feedback;
+    std::copy(patch.name.begin(), patch.name.end(), bytes.begin() + 80);
+    return bytes;
+}
+
+PatchDecode decode(const std::vector<std::uint8_t>& bytes, PatchFormat format)
+{
+    const ExactBytes exact(bytes);
+    return DecodePatch(exact.span(), format);
+}
+
+std::vector<std::uint8_t> withByte(const char* hex, std::size_t at, std::uint8_t value)
+{
+    std::vector<std::uint8_t> bytes = bytesFromHex(hex);
+    bytes[at] = value;
+    return bytes;
+}
+
+std::vector<std::uint8_t> resized(const char* hex, std::size_t size)
+{
+    std::vector<std::uint8_t> bytes = bytesFromHex(hex);
+    bytes.resize(size);
+    return bytes;
+}
+
+QByteArray replaced(const char* before, const char* after)
+{
+    return QByteArray(kOpmText).replace(before, after);
+}
+
+bool writeFile(const QString& path, const std::vector<std::uint8_t>& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()))
+        == qint64(bytes.size());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
+
+class TestPatchFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tfiIsReadInRegisterOrderAndWrittenBackAsItWas();
+    void vgiAddsTheLfoSensitivities();
+    void dmpIsReadInOperatorOrderAndWrittenBackAsItWas();
+    void y12IsReadAsTheRegistersHoldIt();
+    void opmGivesItsFirstPatch();
+    void opmListsWhatTheChipCannotTake();
+    void readOnlyFormatsKeepEverythingThroughDmp_data();
+    void readOnlyFormatsKeepEverythingThroughDmp();
+    void everyBuiltInPatchSurvivesBothWrittenFormats();
+    void brokenFilesAreRefusedNamingFileAndFault_data();
+    void brokenFilesAreRefusedNamingFileAndFault();
+    void filesThatCannotBeReadAreRefused();
+    void savingChoosesTheFormatByExtension();
+    void fieldsAFormatCannotKeepAreListed();
+    void savedFilesReadBackAndFailuresAreNamed();
+};
+
+void TestPatchFiles::tfiIsReadInRegisterOrderAndWrittenBackAsItWas()
+{
+    const std::vector<std::uint8_t> bytes = bytesFromHex(kTfiHex);
+    const PatchDecode read = decode(bytes, PatchFormat::Tfi);
+    QVERIFY2(read.ok(), read.fault.c_str());
+    const FmPatch& p = read.patch;
+    QCOMPARE(int(p.algorithm), 4);
+    QCOMPARE(int(p.feedback), 5);
+    QCOMPARE(int(p.operators[0].totalLevel), 30);
+    QCOMPARE(int(p.operators[1].totalLevel), 5); // the third block
+    QCOMPARE(int(p.operators[2].totalLevel), 40); // the second block
+    QCOMPARE(int(p.operators[3].totalLevel), 10);
+    // Stored 4, 3, 0, 6: +1, none, -3, +3 in the chip's form.
+    QCOMPARE(int(p.operators[0].detune), 1);
+    QCOMPARE(int(p.operators[1].detune), 0);
+    QCOMPARE(int(p.operators[2].detune), 7);
+    QCOMPARE(int(p.operators[3].detune), 3);
+    const FmOperator& op4 = p.operators[3];
+    QCOMPARE(int(op4.multiple), 1);
+    QCOMPARE(int(op4.rateScaling), 3);
+    QCOMPARE(int(op4.attackRate), 20);
+    QCOMPARE(int(op4.firstDecayRate), 6);
+    QCOMPARE(int(op4.secondDecayRate), 1);
+    QCOMPARE(int(op4.releaseRate), 8);
+    QCOMPARE(int(op4.firstDecayLevel), 3);
+    QCOMPARE(int(op4.ssgEg), 15);
+    QCOMPARE(hexText(EncodeTfi(p)), hexText(bytes));
+}
+
+void TestPatchFiles::vgiAddsTheLfoSensitivities()
+{
+    const PatchDecode read = decode(bytesFromHex(kVgiHex), PatchFormat::Vgi);
+    QVERIFY2(read.ok(), read.fault.c_str());
+    QCOMPARE(int(read.patch.amSensitivity), 2);
+    QCOMPARE(int(read.patch.fmSensitivity), 5);
+    FmPatch tfi = decode(bytesFromHex(kTfiHex), PatchFormat::Tfi).patch;
+    tfi.amSensitivity = 2;
+    tfi.fmSensitivity = 5;
+    QVERIFY(read.patch == tfi);
+
+    // The speaker bits of the register are not the file's to set: the patch plays on both.
+    const PatchDecode speakers = decode(withByte(kVgiHex, 2, 0xE5), PatchFormat::Vgi);
+    QVERIFY2(speakers.ok(), speakers.fault.c_str());
+    QVERIFY(speakers.patch == read.patch);
+}
+
+void TestPatchFiles::dmpIsReadInOperatorOrderAndWrittenBackAsItWas()
+{
+    const std::vector<std::uint8_t> bytes = bytesFromHex(kDmpHex);
+    const PatchDecode read = decode(bytes, PatchFormat::Dmp);
+    QVERIFY2(read.ok(), read.fault.c_str());
+    const FmPatch& p = read.patch;
+    QCOMPARE(int(p.fmSensitivity), 3);
+    QCOMPARE(int(p.feedback), 6);
+    QCOMPARE(int(p.algorithm), 2);
+    QCOMPARE(int(p.amSensitivity), 1);
+    QCOMPARE(int(p.operators[1].multiple), 2);
+    QCOMPARE(int(p.operators[1].totalLevel), 10);
+    QCOMPARE(int(p.operators[1].amplitudeModulation), 1);
+    QCOMPARE(int(p.operators[1].detune), 7);
+    QCOMPARE(int(p.operators[2].totalLevel), 48);
+    QCOMPARE(int(p.operators[2].ssgEg), 9);
+    const FmOperator& op4 = p.operators[3];
+    QCOMPARE(int(op4.attackRate), 31);
+    QCOMPARE(int(op4.firstDecayRate), 8);
+    QCOMPARE(int(op4.firstDecayLevel), 5);
+    QCOMPARE(int(op4.releaseRate), 15);
+    QCOMPARE(int(op4.rateScaling), 3);
+    QCOMPARE(int(op4.detune), 5);
+    QCOMPARE(int(op4.secondDecayRate), 31);
+    QCOMPARE(int(op4.ssgEg), 15);
+    QCOMPARE(hexText(EncodeDmp(p)), hexText(bytes));
+}
+
+void TestPatchFiles::y12IsReadAsTheRegistersHoldIt()
+{
+    // Every field differs between operators, and AM and SSG-EG are set on some.
+    FmPatch patch = decode(bytesFromHex(kDmpHex), PatchFormat::Dmp).patch;
+    patch.amSensitivity = 0;
+    patch.fmSensitivity = 0;
+    patch.name = "Dumped Voice";
+    const PatchDecode read = decode(y12Of(patch), PatchFormat::Y12);
+    QVERIFY2(read.ok(), read.fault.c_str());
+    QCOMPARE(read.patch.name, patch.name);
+    QVERIFY(read.patch == patch);
+}
+
+void TestPatchFiles::opmGivesItsFirstPatch()
+{
+    const PatchDecode read = decode(textBytes(kOpmText), PatchFormat::Opm);
+    QVERIFY2(read.ok(), read.fault.c_str());
+    QVERIFY(read.notes.empty());
+    const FmPatch& p = read.patch;
+    QCOMPARE(p.name, std::string("Soft Horn"));
+    QCOMPARE(int(p.feedback), 5);
+    QCOMPARE(int(p.algorithm), 3);
+    QCOMPARE(int(p.amSensitivity), 1);
+    QCOMPARE(int(p.fmSensitivity), 2);
+    // M1, C1, M2, C2 are OP1, OP2, OP3, OP4.
+    QCOMPARE(int(p.operators[0].totalLevel), 35);
+    QCOMPARE(int(p.operators[1].totalLevel), 10);
+    QCOMPARE(int(p.operators[2].totalLevel), 40);
+    QCOMPARE(int(p.operators[3].totalLevel), 2);
+    QCOMPARE(int(p.operators[1].amplitudeModulation), 1);
+    QCOMPARE(int(p.operators[0].amplitudeModulation), 0);
+    const FmOperator& m2 = p.operators[2];
+    QCOMPARE(int(m2.attackRate), 18);
+    QCOMPARE(int(m2.firstDecayRate), 4);
+    QCOMPARE(int(m2.secondDecayRate), 0);
+    QCOMPARE(int(m2.releaseRate), 5);
+    QCOMPARE(int(m2.firstDecayLevel), 1);
+    QCOMPARE(int(m2.rateScaling), 2);
+    QCOMPARE(int(m2.multiple), 4);
+    QCOMPARE(int(m2.detune), 7);
+}
+
+void TestPatchFiles::opmListsWhatTheChipCannotTake()
+{
+    QByteArray text = replaced("CH: 64 5 3 1 2 120 0", "CH: 128 5 3 1 2 112 1");
+    text.replace("LFO: 0 0 0 0 0", "LFO: 200 0 10 2 0");
+    text.replace("M2: 18 4 0 5 1 40 2 4 7 0 0", "M2: 18 4 0 5 1 40 2 4 7 2 0");
+    const PatchDecode read = decode(opmBytes(text), PatchFormat::Opm);
+    QVERIFY2(read.ok(), read.fault.c_str());
+    QStringList notes;
+    for (const std::string& note : read.notes)
+        notes << QString::fromStdString(note);
+    QCOMPARE(notes.join(", "),
+        QString("noise (NE), the operator mask (SLOT 112), OP3 DT2, "
+                "the LFO (the YM2612's is one for all channels), the panning (PAN 128)"));
+}
+
+void TestPatchFiles::readOnlyFormatsKeepEverythingThroughDmp_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<std::vector<std::uint8_t>>("bytes");
+    QTest::newRow("VGI") << int(PatchFormat::Vgi) << bytesFromHex(kVgiHex);
+    QTest::newRow("Y12") << int(PatchFormat::Y12)
+                         << y12Of(decode(bytesFromHex(kDmpHex), PatchFormat::Dmp).patch);
+    QTest::newRow("OPM") << int(PatchFormat::Opm) << textBytes(kOpmText);
+}
+
+void TestPatchFiles::readOnlyFormatsKeepEverythingThroughDmp()
+{
+    QFETCH(int, format);
+    QFETCH(std::vector<std::uint8_t>, bytes);
+    FmPatch read = decode(bytes, static_cast<PatchFormat>(format)).patch;
+    read.name.clear();
+    const PatchDecode again = decode(EncodeDmp(read), PatchFormat::Dmp);
+    QVERIFY2(again.ok(), again.fault.c_str());
+    QVERIFY(again.patch == read);
+}
+
+void TestPatchFiles::everyBuiltInPatchSurvivesBothWrittenFormats()
+{
+    for (FmPatch patch : BuiltInPatches()) {
+        patch.name.clear();
+        for (const PatchFormat format : { PatchFormat::Tfi, PatchFormat::Dmp }) {
+            const std::vector<std::uint8_t> bytes = EncodePatch(patch, format);
+            const PatchDecode read = decode(bytes, format);
+            QVERIFY2(read.ok(), read.fault.c_str());
+            QVERIFY2(read.patch == patch, PatchFormatName(format));
+            QCOMPARE(hexText(EncodePatch(read.patch, format)), hexText(bytes));
+        }
+    }
+}
+
+void TestPatchFiles::brokenFilesAreRefusedNamingFileAndFault_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<std::vector<std::uint8_t>>("bytes");
+    QTest::addColumn<QString>("fault");
+
+    auto row = [](const char* what, const char* name, std::vector<std::uint8_t> bytes,
+                   const char* fault) { QTest::newRow(what) << name << bytes << fault; };
+    row("TFI empty", "a.tfi", {}, "a TFI file is 42 bytes, this one has 0");
+    row("TFI one byte short", "a.tfi", resized(kTfiHex, 41),
+        "a TFI file is 42 bytes, this one has 41");
+    row("TFI one byte long", "a.tfi", resized(kTfiHex, 43),
+        "a TFI file is 42 bytes, this one has 43");
+    row("TFI ALG 8", "a.tfi", withByte(kTfiHex, 0, 8), "byte 0 (ALG) is 8, outside 0-7");
+    row("TFI DT 7", "a.tfi", withByte(kTfiHex, 3, 7), "byte 3 (OP1 DT) is 7, outside 0-6");
+    row("TFI MUL 16 in the second block", "a.tfi", withByte(kTfiHex, 12, 16),
+        "byte 12 (OP3 MUL) is 16, outside 0-15");
+    row("TFI TL 128 in the last block", "a.tfi", withByte(kTfiHex, 34, 128),
+        "byte 34 (OP4 TL) is 128, outside 0-127");
+    row("TFI SSG-EG 16", "a.tfi", withByte(kTfiHex, 41, 16),
+        "byte 41 (OP4 SSG-EG) is 16, outside 0-15");
+    row("VGI of TFI size", "a.vgi", bytesFromHex(kTfiHex),
+        "a VGI file is 43 bytes, this one has 42");
+    row("VGI FB 8", "a.vgi", withByte(kVgiHex, 1, 8), "byte 1 (FB) is 8, outside 0-7");
+    row("VGI unused bit 3 of the LFO byte", "a.vgi", withByte(kVgiHex, 2, 0x08),
+        "byte 2 (AMS and FMS) is 08 hex, with bits set that the chip does not use");
+    row("VGI RR 16", "a.vgi", withByte(kVgiHex, 10, 16), "byte 10 (OP1 RR) is 16, outside 0-15");
+    row("DMP two bytes", "a.dmp", resized(kDmpHex, 2), "a DMP file is 51 bytes, this one has 2");
+    row("DMP version 10", "a.dmp", withByte(kDmpHex, 0, 10),
+        "file version 10 is not read (only version 11)");
+    row("DMP version 12", "a.dmp", withByte(kDmpHex, 0, 12),
+        "file version 12 is not read (only version 11)");
+    row("DMP another system", "a.dmp", withByte(kDmpHex, 1, 8),
+        "system 8 is not the YM2612 console (system 2)");
+    row("DMP a tone instrument", "a.dmp", withByte(kDmpHex, 2, 0),
+        "instrument mode 0 is not FM (mode 1)");
+    row("DMP one byte short", "a.dmp", resized(kDmpHex, 50),
+        "a DMP file is 51 bytes, this one has 50");
+    row("DMP AMS 4", "a.dmp", withByte(kDmpHex, 6, 4), "byte 6 (AMS) is 4, outside 0-3");
+    row("DMP AM 2", "a.dmp", withByte(kDmpHex, 13, 2), "byte 13 (OP1 AM) is 2, outside 0-1");
+    row("DMP DT 8", "a.dmp", withByte(kDmpHex, 26, 8), "byte 26 (OP2 DT) is 8, outside 0-7");
+    row("DMP D2R 32", "a.dmp", withByte(kDmpHex, 49, 32), "byte 49 (OP4 D2R) is 32, outside 0-31");
+    const std::vector<std::uint8_t> y12 = y12Of(kDefaultPatch);
+    auto y12With = [&](std::size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> bytes = y12;
+        bytes[at] = value;
+        return bytes;
+    };
+    row("Y12 one byte short", "a.y12", std::vector<std::uint8_t>(y12.begin(), y12.end() - 1),
+        "a Y12 file is 128 bytes, this one has 127");
+    row("Y12 bit 7 of DT and MUL", "a.y12", y12With(0, 0x81),
+        "byte 0 (OP1 DT and MUL) is 81 hex, with bits set that the chip does not use");
+    row("Y12 TL 128", "a.y12", y12With(1, 0x80), "byte 1 (OP1 TL) is 128, outside 0-127");
+    row("Y12 bit 5 of RS and AR", "a.y12", y12With(2, 0x3F),
+        "byte 2 (OP1 RS and AR) is 3F hex, with bits set that the chip does not use");
+    row("Y12 bits 6-5 of AM and D1R", "a.y12", y12With(19, 0x60),
+        "byte 19 (OP3 AM and D1R) is 60 hex, with bits set that the chip does not use");
+    row("Y12 SSG-EG 16", "a.y12", y12With(38, 0x10), "byte 38 (OP2 SSG-EG) is 16, outside 0-15");
+    row("Y12 ALG 9", "a.y12", y12With(64, 9), "byte 64 (ALG) is 9, outside 0-7");
+    row("OPM empty", "a.opm", {}, "no patch in it (no line starting with \"@:\")");
+    row("OPM with comments only", "a.opm", textBytes("//@:0 not a patch\n"),
+        "no patch in it (no line starting with \"@:\")");
+    row("OPM without C2", "a.opm", opmBytes(replaced("C2: 25 6 3 8 4 2 3 1 5 0 0\n", "")),
+        "the patch of line 6 has no C2: line");
+    row("OPM without CH", "a.opm", opmBytes(replaced("CH: 64 5 3 1 2 120 0\n", "")),
+        "the patch of line 6 has no CH: line");
+    row("OPM ten values", "a.opm",
+        opmBytes(replaced("M1: 20 5 2 7 3 35 1 2 3 0 0", "M1: 20 5 2 7 3 35 1 2 3 0")),
+        "the M1: line has 10 values, 11 expected");
+    row("OPM twelve values", "a.opm",
+        opmBytes(replaced("M1: 20 5 2 7 3 35 1 2 3 0 0", "M1: 20 5 2 7 3 35 1 2 3 0 0 0")),
+        "the M1: line has more than 11 values");
+    row("OPM a word for TL", "a.opm", opmBytes(replaced("C1: 31 8 1 6 2 10", "C1: 31 8 1 6 2 ten")),
+        "the C1: line's TL \"ten\" is not a whole number");
+    row("OPM a negative MUL", "a.opm",
+        opmBytes(replaced("C2: 25 6 3 8 4 2 3 1", "C2: 25 6 3 8 4 2 3 -1")),
+        "the C2: line's MUL \"-1\" is not a whole number");
+    row("OPM TL 128", "a.opm", opmBytes(replaced("C1: 31 8 1 6 2 10", "C1: 31 8 1 6 2 128")),
+        "the C1: line's TL 128 is outside 0-127");
+    row("OPM CON 8", "a.opm", opmBytes(replaced("CH: 64 5 3", "CH: 64 5 8")),
+        "the CH: line's CON 8 is outside 0-7");
+    row("OPM AMS-EN 64", "a.opm",
+        opmBytes(replaced("C1: 31 8 1 6 2 10 0 1 0 0 128", "C1: 31 8 1 6 2 10 0 1 0 0 64")),
+        "the C1: line's AMS-EN 64 is neither 0 nor 128");
+    row("OPM LFO WF 4", "a.opm", opmBytes(replaced("LFO: 0 0 0 0 0", "LFO: 0 0 0 4 0")),
+        "the LFO: line's WF 4 is outside 0-3");
+}
+
+void TestPatchFiles::brokenFilesAreRefusedNamingFileAndFault()
+{
+    QFETCH(QString, name);
+    QFETCH(std::vector<std::uint8_t>, bytes);
+    QFETCH(QString, fault);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+    const PatchFileRead read = ReadPatchFile(path.toStdString());
+    QVERIFY(!read.ok);
+    QCOMPARE(QString::fromStdString(read.error), "Cannot read \"" + path + "\": " + fault);
+}
+
+void TestPatchFiles::filesThatCannotBeReadAreRefused()
+{
+    QTemporaryDir dir;
+    auto error = [&](const QString& name) {
+        const PatchFileRead read = ReadPatchFile(dir.filePath(name).toStdString());
+        return read.ok ? QString("read") : QString::fromStdString(read.error);
+    };
+    const QString prefix = "Cannot read \"" + dir.path() + "/";
+    QCOMPARE(error("missing.tfi"), prefix + "missing.tfi\": No such file or directory");
+    QVERIFY(QDir(dir.path()).mkdir("folder.dmp"));
+    QCOMPARE(error("folder.dmp"), prefix + "folder.dmp\": not a regular file");
+    // A pipe is refused at once rather than waited on.
+    QCOMPARE(::mkfifo(dir.filePath("pipe.opm").toLocal8Bit().constData(), 0600), 0);
+    QCOMPARE(error("pipe.opm"), prefix + "pipe.opm\": not a regular file");
+    QVERIFY(writeFile(dir.filePath("notes.txt"), bytesFromHex(kTfiHex)));
+    QCOMPARE(error("notes.txt"),
+        prefix
+            + "notes.txt\": not a patch file (the name ends in none of .tfi, .vgi, .dmp, "
+              ".y12, .opm)");
+    QVERIFY(writeFile(dir.filePath("huge.opm"), std::vector<std::uint8_t>(kMaxPatchFileSize + 1)));
+    QCOMPARE(error("huge.opm"), prefix + "huge.opm\": too large for a patch file (1048577 bytes)");
+
+    // A file without a name of its own gives the patch the file's; the extension in any case.
+    QVERIFY(writeFile(dir.filePath("Warm Bass.TFI"), bytesFromHex(kTfiHex)));
+    const PatchFileRead read = ReadPatchFile(dir.filePath("Warm Bass.TFI").toStdString());
+    QVERIFY2(read.ok, read.error.c_str());
+    QCOMPARE(read.patch.name, std::string("Warm Bass"));
+}
+
+void TestPatchFiles::savingChoosesTheFormatByExtension()
+{
+    const FmPatch patch = decode(bytesFromHex(kDmpHex), PatchFormat::Dmp).patch;
+    const PatchFileBytes dmp = PatchBytesForPath(patch, "/tmp/x/voice.DMP");
+    QVERIFY(dmp.ok);
+    QCOMPARE(hexText(dmp.bytes), hexText(bytesFromHex(kDmpHex)));
+    const PatchFileBytes tfi = PatchBytesForPath(patch, "voice.tfi");
+    QVERIFY(tfi.ok);
+    QCOMPARE(tfi.bytes.size(), std::size_t(42));
+
+    const PatchFileBytes opm = PatchBytesForPath(patch, "voice.opm");
+    QVERIFY(!opm.ok);
+    QCOMPARE(QString::fromStdString(opm.error),
+        QString("Cannot write \"voice.opm\": patches are saved as TFI or DMP (a name ending in "
+                ".tfi or .dmp)"));
+    FmPatch broken = patch;
+    broken.operators[2].attackRate = 40;
+    const PatchFileBytes refused = PatchBytesForPath(broken, "voice.tfi");
+    QVERIFY(!refused.ok);
+    QCOMPARE(QString::fromStdString(refused.error),
+        QString("Cannot write \"voice.tfi\": OP3 AR 40 is outside 0-31"));
+}
+
+void TestPatchFiles::fieldsAFormatCannotKeepAreListed()
+{
+    FmPatch patch = decode(bytesFromHex(kDmpHex), PatchFormat::Dmp).patch;
+    auto lost = [&](PatchFormat format) {
+        QStringList names;
+        for (const std::string& field : FieldsLostInFormat(patch, format))
+            names << QString::fromStdString(field);
+        return names.join(' ');
+    };
+    QCOMPARE(lost(PatchFormat::Dmp), QString());
+    QCOMPARE(lost(PatchFormat::Tfi), QString("AM AMS FMS"));
+    patch.right = 0;
+    patch.name = "Mine";
+    QCOMPARE(lost(PatchFormat::Dmp), QString("Left/Right name"));
+}
+
+void TestPatchFiles::savedFilesReadBackAndFailuresAreNamed()
+{
+    QTemporaryDir dir;
+    FmPatch patch = BuiltInPatches()[4];
+    for (const char* name : { "bell.tfi", "bell.dmp" }) {
+        const std::string path = dir.filePath(name).toStdString();
+        QCOMPARE(SavePatchFile(patch, path), std::string());
+        const PatchFileRead read = ReadPatchFile(path);
+        QVERIFY2(read.ok, read.error.c_str());
+        patch.name = "bell"; // named after the file
+        QVERIFY2(read.patch == patch, name);
+    }
+    const std::string missing = dir.filePath("no/such/folder.tfi").toStdString();
+    QCOMPARE(SavePatchFile(patch, missing),
+        "Cannot create \"" + missing + "\": No such file or directory");
+
+    // A refused patch leaves the older file as it was.
+    const std::string older = dir.filePath("bell.tfi").toStdString();
+    FmPatch broken = patch;
+    broken.feedback = 9;
+    QCOMPARE(SavePatchFile(broken, older), "Cannot write \"" + older + "\": FB 9 is outside 0-7");
+    QVERIFY(ReadPatchFile(older).patch == patch);
+}
+
+QTEST_APPLESS_MAIN(TestPatchFiles)
+#include "tst_patch_files.moc"

@@ -1,0 +1,173 @@
+#include "emulator_run.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef BLASTEM_PATH
+#define BLASTEM_PATH "blastem"
+#endif
+
+namespace {
+
+constexpr std::size_t kWavHeader = 44;
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+std::size_t SizeOf(const std::string& path)
+{
+    struct stat st { };
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+}
+
+// BlastEm's own settings, but paced by the video: it then runs many times faster than real
+// time with the same output.
+void WriteSettings(const std::string& home)
+{
+    std::filesystem::create_directories(home + "/.config/blastem");
+    std::ifstream in("/etc/blastem/default.cfg");
+    std::ofstream out(home + "/.config/blastem/blastem.cfg");
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t at = line.find("sync_source audio");
+        if (at != std::string::npos)
+            line.replace(at, std::strlen("sync_source audio"), "sync_source video");
+        out << line << '\n';
+    }
+}
+
+} // namespace
+
+EmulatorRun::EmulatorRun(const std::vector<std::uint8_t>& rom, char region, double seconds)
+{
+    char pattern[] = "/tmp/tot-blastem-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+        m_error = "cannot make a folder";
+        m_done = true;
+        return;
+    }
+    m_folder = pattern;
+    // One sample per chip sample: the header says 53267 Hz on a PAL console too.
+    m_sampleRate = (region == 'E' ? 53203424.0 : 53693175.0) / 7 / 144;
+    {
+        std::ofstream out(m_folder + "/song.md", std::ios::binary);
+        out.write(
+            reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
+    }
+    WriteSettings(m_folder + "/home");
+    m_wantedBytes = kWavHeader + static_cast<std::size_t>(seconds * m_sampleRate) * 2;
+
+    // Without a terminal BlastEm stops at a dialog for every warning: give it one.
+    const std::string regionText(1, region);
+    m_pid = ::forkpty(&m_terminal, nullptr, nullptr, nullptr);
+    if (m_pid == 0) {
+        if (::chdir(m_folder.c_str()) != 0)
+            ::_exit(127);
+        ::setenv("HOME", (m_folder + "/home").c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::execl(BLASTEM_PATH, "blastem", "-g", "-y", "-r", regionText.c_str(), "song.md",
+            static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (m_pid < 0) {
+        m_error = "cannot start BlastEm";
+        m_done = true;
+        return;
+    }
+    ::fcntl(m_terminal, F_SETFL, ::fcntl(m_terminal, F_GETFL) | O_NONBLOCK);
+}
+
+EmulatorRun::~EmulatorRun()
+{
+    stop();
+    if (!m_folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+}
+
+void EmulatorRun::stop()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL); // it ignores SIGINT and SIGTERM
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    if (m_terminal >= 0) {
+        ::close(m_terminal);
+        m_terminal = -1;
+    }
+}
+
+bool EmulatorRun::poll()
+{
+    if (m_done)
+        return true;
+    char drain[4096];
+    while (::read(m_terminal, drain, sizeof drain) > 0) { }
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        m_error = "BlastEm ended before the recording was complete";
+        m_done = true;
+        stop();
+        return true;
+    }
+    if (SizeOf(m_folder + "/ym_channel_5.wav") < m_wantedBytes)
+        return false;
+    stop();
+    readChannels();
+    m_done = true;
+    return true;
+}
+
+bool EmulatorRun::wait(double timeoutSeconds)
+{
+    const auto end = std::chrono::steady_clock::now()
+        + std::chrono::milliseconds(static_cast<std::int64_t>(timeoutSeconds * 1000));
+    while (!poll()) {
+        if (std::chrono::steady_clock::now() > end) {
+            stop();
+            m_error = "BlastEm did not record enough sound in time";
+            m_done = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return m_error.empty();
+}
+
+void EmulatorRun::readChannels()
+{
+    // The size fields stay 0 when BlastEm is killed: the data is all after the header.
+    const std::size_t samples = (m_wantedBytes - kWavHeader) / 2;
+    for (std::size_t c = 0; c < m_channels.size(); ++c) {
+        const std::vector<std::uint8_t> wav
+            = ReadBytes(m_folder + "/ym_channel_" + std::to_string(c) + ".wav");
+        if (wav.size() < m_wantedBytes) {
+            m_error = "channel " + std::to_string(c) + " recorded too little";
+            return;
+        }
+        std::vector<double>& out = m_channels[c];
+        out.resize(samples);
+        for (std::size_t i = 0; i < samples; ++i) {
+            const auto value = static_cast<std::int16_t>(
+                wav[kWavHeader + 2 * i] | wav[kWavHeader + 2 * i + 1] << 8);
+            out[i] = value / 32768.0;
+        }
+    }
+}

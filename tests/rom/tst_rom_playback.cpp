@@ -1,0 +1,250 @@
+// ROMs of songs made by the program's compiler, run in a real emulator (BlastEm) with the
+// chip recorded one channel at a time: every note at its pitch and onset, key-offs silent,
+// the end where the file ends, the same length on NTSC and PAL consoles, --loop starting
+// again, and the largest song the editor can make played to its end mark.
+#include "emulator_run.h"
+#include "playback_check.h"
+
+#include "build/music_build.h"
+#include "megadrive/rom_builder.h"
+#include "player/music_file.h"
+#include "song/cell_codes.h"
+#include "song/module1.h"
+
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr double kNtscClock = 53693175.0 / 7;
+constexpr double kPalClock = 53203424.0 / 7;
+constexpr double kNtscFrameRate = 59.922743; // a tick of the player, on both consoles
+constexpr double kPalFrameRate = 49.701460;
+
+// A patch with a clear fundamental: algorithm 7 with only operator 4 audible, a sine at once
+// at full level that stops at once at its key-off.
+FmPatch SinePatch()
+{
+    FmPatch p;
+    p.algorithm = 7;
+    p.feedback = 0;
+    for (FmOperator& o : p.operators) {
+        o = FmOperator {};
+        o.totalLevel = 127;
+        o.firstDecayLevel = 0;
+        o.releaseRate = 15;
+    }
+    p.operators[3].totalLevel = 0;
+    return p;
+}
+
+std::int32_t Note(std::int32_t octave, std::int32_t semitone)
+{
+    static constexpr std::int32_t kLetters[] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
+    static constexpr std::int32_t kSharps[] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
+    return EncodeNote(octave, kLetters[semitone], kSharps[semitone]);
+}
+
+struct Grid {
+    explicit Grid(std::int32_t steps)
+    {
+        song.SongLength = steps;
+        song.Song.assign(static_cast<std::size_t>(steps) * Module1::kTracks, 0);
+    }
+    Grid& set(std::int32_t track, std::int32_t step, std::int32_t code)
+    {
+        song.cell(track - 1, step) = code;
+        return *this;
+    }
+    Module1 song;
+};
+
+// Each track a chromatic scale of its own octave: a note for three steps, silent for one.
+std::vector<std::uint8_t> ScaleSong()
+{
+    Grid g(48);
+    for (std::int32_t track = 1; track <= 6; ++track) {
+        for (std::int32_t semitone = 0; semitone < 12; ++semitone) {
+            g.set(track, 4 * semitone, Note(track + 1, semitone));
+            g.set(track, 4 * semitone + 3, kCellKeyOff);
+        }
+    }
+    return CompileToBytes(g.song, 0, 4);
+}
+
+// Two notes on one step, a rest of 100 steps, then three notes on one step keyed off apart.
+std::vector<std::uint8_t> RestSong()
+{
+    Grid g(116);
+    g.set(1, 0, Note(4, 9)).set(2, 0, Note(5, 4));
+    g.set(1, 6, kCellKeyOff).set(2, 6, kCellKeyOff);
+    g.set(1, 106, Note(5, 0)).set(4, 106, Note(5, 7)).set(6, 106, Note(6, 0));
+    g.set(4, 110, kCellKeyOff);
+    g.set(1, 112, kCellKeyOff).set(6, 112, kCellKeyOff);
+    return CompileToBytes(g.song, 0, 3);
+}
+
+// The largest song the editor can make, every cell a note, one frame a step: its data
+// crosses 64 KB. Each track moves up a semitone a step and between two octaves.
+std::vector<std::uint8_t> LargestSong()
+{
+    Grid g(Module1::kMaxSongLength);
+    for (std::int32_t step = 0; step < Module1::kMaxSongLength; ++step) {
+        for (std::int32_t track = 1; track <= 6; ++track)
+            g.set(track, step, Note(6 + step % 2, (step + 2 * track) % 12));
+    }
+    return CompileToBytes(g.song, 0, 1);
+}
+
+// A note for two steps, keyed off on the third: the file ends after that step, and with
+// --loop the note comes again every three steps.
+std::vector<std::uint8_t> ShortSong()
+{
+    Grid g(8);
+    g.set(3, 0, Note(5, 9)).set(3, 2, kCellKeyOff);
+    return CompileToBytes(g.song, 0, 3);
+}
+
+std::vector<std::uint8_t> Rom(const std::vector<std::uint8_t>& music, bool loop = false)
+{
+    RomSong song;
+    song.patches.fill(SinePatch());
+    song.loop = loop;
+    const RomResult rom = BuildRom(music, song);
+    if (!rom.ok)
+        qFatal("the ROM cannot be built: %s", rom.error.c_str());
+    return rom.bytes;
+}
+
+double Seconds(const std::vector<std::uint8_t>& music)
+{
+    const MusicFile file = ReadMusicFile(music);
+    return static_cast<double>(file.totalSteps) * file.header.framesPerStep() / kNtscFrameRate;
+}
+
+struct Run {
+    std::vector<std::uint8_t> music;
+    char region;
+    std::unique_ptr<EmulatorRun> run;
+};
+
+} // namespace
+
+class TestRomPlayback : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyNoteAtItsPitchAndOnset_data();
+    void everyNoteAtItsPitchAndOnset();
+    void palConsoleKeepsTheTempo();
+    void loopStartsTheSongAgain();
+
+private:
+    const EmulatorRun& finished(const QString& name);
+    std::map<QString, Run> m_runs;
+};
+
+void TestRomPlayback::initTestCase()
+{
+    // All runs at once: each emulator takes one core, and the longest song sets the time.
+    const auto start = [this](const QString& name, std::vector<std::uint8_t> music, char region,
+                           bool loop, double seconds) {
+        const std::vector<std::uint8_t> rom = Rom(music, loop);
+        Run& r = m_runs[name];
+        r.music = std::move(music);
+        r.region = region;
+        r.run = std::make_unique<EmulatorRun>(rom, region, seconds);
+    };
+    start("scale NTSC", ScaleSong(), 'U', false, Seconds(ScaleSong()) + 0.5);
+    start("scale PAL", ScaleSong(), 'E', false, Seconds(ScaleSong()) + 0.5);
+    start("rest NTSC", RestSong(), 'U', false, Seconds(RestSong()) + 0.5);
+    start("largest NTSC", LargestSong(), 'U', false, Seconds(LargestSong()) + 0.5);
+    start("loop NTSC", ShortSong(), 'U', true, 3.5 * Seconds(ShortSong()));
+}
+
+const EmulatorRun& TestRomPlayback::finished(const QString& name)
+{
+    EmulatorRun& run = *m_runs.at(name).run;
+    if (!run.wait(50))
+        qWarning("%s: %s", qPrintable(name), run.error().c_str());
+    return run;
+}
+
+void TestRomPlayback::everyNoteAtItsPitchAndOnset_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<double>("onsetTolerance");
+    QTest::newRow("a scale on each of the six tracks, NTSC") << "scale NTSC" << 0.020;
+    // A PAL console starts events on its 20.1 ms frames.
+    QTest::newRow("a scale on each of the six tracks, PAL") << "scale PAL" << 0.0202;
+    QTest::newRow("two and three notes on one step, a long rest, key-offs") << "rest NTSC" << 0.020;
+    QTest::newRow("the largest song, every cell filled, data past 64 KB")
+        << "largest NTSC" << 0.020;
+}
+
+void TestRomPlayback::everyNoteAtItsPitchAndOnset()
+{
+    QFETCH(QString, run);
+    QFETCH(double, onsetTolerance);
+    const Run& r = m_runs.at(run);
+    const EmulatorRun& emulator = finished(run);
+    QVERIFY2(emulator.error().empty(), emulator.error().c_str());
+    const MusicFile file = ReadMusicFile(r.music);
+    const bool pal = r.region == 'E';
+    const ConsoleTiming timing { pal ? kPalClock : kNtscClock, kNtscFrameRate, onsetTolerance,
+        1 / (pal ? kPalFrameRate : kNtscFrameRate) };
+    const PlaybackReport report = CheckPlayback(file, emulator, timing);
+    qInfo("%zu notes at their pitch (worst %.2f cents), %zu onsets (worst %.1f ms), %.3f s",
+        report.notesChecked, report.worstCents, report.onsetsChecked, report.worstOnset * 1000,
+        report.length);
+    for (std::size_t i = 0; i < report.faults.size() && i < 20; ++i)
+        qWarning("%s", report.faults[i].c_str());
+    QVERIFY2(report.faults.empty(), qPrintable(QString("%1 faults").arg(report.faults.size())));
+    QVERIFY(report.notesChecked >= TimelineNotes(file, 1).size() * 9 / 10);
+}
+
+void TestRomPlayback::palConsoleKeepsTheTempo()
+{
+    const EmulatorRun& ntsc = finished("scale NTSC");
+    const EmulatorRun& pal = finished("scale PAL");
+    QVERIFY2(ntsc.error().empty() && pal.error().empty(), "a run failed");
+    const MusicFile file = ReadMusicFile(m_runs.at("scale NTSC").music);
+    const double ntscLength
+        = CheckPlayback(file, ntsc, { kNtscClock, kNtscFrameRate, 1, 1 / kNtscFrameRate }).length;
+    const double palLength
+        = CheckPlayback(file, pal, { kPalClock, kNtscFrameRate, 1, 1 / kPalFrameRate }).length;
+    QVERIFY2(std::abs(palLength / ntscLength - 1) < 0.01,
+        qPrintable(QString("NTSC %1 s, PAL %2 s").arg(ntscLength).arg(palLength)));
+}
+
+void TestRomPlayback::loopStartsTheSongAgain()
+{
+    const EmulatorRun& run = finished("loop NTSC");
+    QVERIFY2(run.error().empty(), run.error().c_str());
+    const std::vector<double>& c = run.channels()[2];
+    const double rate = run.sampleRate();
+    std::vector<double> onsets;
+    bool loud = false;
+    std::size_t quietFor = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const bool now = std::abs(c[i]) > 0.03;
+        quietFor = now ? 0 : quietFor + 1;
+        if (now && !loud)
+            onsets.push_back(static_cast<double>(i) / rate);
+        if (now)
+            loud = true;
+        else if (quietFor > rate * 0.01)
+            loud = false;
+    }
+    const double length = Seconds(ShortSong());
+    QCOMPARE(onsets.size(), std::size_t(4));
+    for (std::size_t i = 1; i < onsets.size(); ++i)
+        QVERIFY2(std::abs(onsets[i] - onsets[0] - static_cast<double>(i) * length) < 0.020,
+            qPrintable(QString("pass %1 starts at %2 s").arg(i).arg(onsets[i] - onsets[0])));
+}
+
+QTEST_GUILESS_MAIN(TestRomPlayback)
+#include "tst_rom_playback.moc"
