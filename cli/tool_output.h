@@ -3,7 +3,7 @@
 #include "arguments.h"
 
 #include "output/output_file.h"
-#include "remove_on_signal.h"
+#include "output/remove_on_signal.h"
 
 #include <cstdio>
 #include <memory>

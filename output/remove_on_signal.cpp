@@ -1,5 +1,6 @@
 #include "remove_on_signal.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -39,15 +40,19 @@ void Install(int signal)
 
 } // namespace
 
-RemoveOnSignal::RemoveOnSignal(const char* path)
+RemoveOnSignal::RemoveOnSignal(const char* path, std::span<const int> leaveAlone)
 {
-    if (std::strlen(path) >= g_path.size())
+    if (path[0] == '\0' || std::strlen(path) >= g_path.size())
         return;
     std::strcpy(g_path.data(), path);
+    const auto install = [leaveAlone](int signal) {
+        if (std::find(leaveAlone.begin(), leaveAlone.end(), signal) == leaveAlone.end())
+            Install(signal);
+    };
     for (const int signal : kEndingSignals)
-        Install(signal);
+        install(signal);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
-        Install(signal);
+        install(signal);
 }
 
 RemoveOnSignal::~RemoveOnSignal()
