@@ -6,6 +6,16 @@
 
 namespace {
 
+// A step number for --from: decimal digits only, at most what a song can hold.
+bool ParseStep(const std::string& text, std::int64_t& step)
+{
+    if (text.empty() || text.size() > 9
+        || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    step = std::stoll(text);
+    return true;
+}
+
 Arguments Wrong(std::string why)
 {
     Arguments a;
@@ -37,11 +47,29 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             a.quiet = true;
         } else if (w == "--loop") {
             a.loop = true;
+        } else if (w == "--song") {
+            if (i + 1 >= words.size() || words[i + 1].empty())
+                return Wrong("option --song needs a song file");
+            a.song = words[++i];
+        } else if (w.rfind("--song=", 0) == 0) {
+            a.song = w.substr(7);
+            if (a.song.empty())
+                return Wrong("option --song needs a song file");
         } else if (w == "-o" || w == "--output") {
             if (i + 1 >= words.size())
                 return Wrong("option " + w + " needs a file name");
             a.output = words[++i];
             outputGiven = true;
+        } else if (w == "--from" || w.rfind("--from=", 0) == 0) {
+            const bool joined = w.size() > 6;
+            if (!joined && i + 1 >= words.size())
+                return Wrong("option --from needs a step number");
+            const std::string value = joined ? w.substr(7) : words[++i];
+            if (!ParseStep(value, a.fromStep))
+                return Wrong("option --from needs a step number, not \"" + value + "\"");
+            a.fromGiven = true;
+        } else if (w == "--watch") {
+            a.watch = true;
         } else if (w.rfind("--output=", 0) == 0) {
             a.output = w.substr(9);
             outputGiven = true;
@@ -66,6 +94,8 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     a.input = operands[1];
     if (a.loop && a.command != Arguments::Command::Rom)
         return Wrong("--loop is only for rom");
+    if (!a.song.empty() && a.command != Arguments::Command::Rom)
+        return Wrong("--song is only for rom");
     switch (tool->output) {
     case OutputUse::None:
         if (outputGiven)
@@ -83,5 +113,8 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             return Wrong(operands[0] + " needs an output file name after -o");
         break;
     }
+    const bool plays = a.command == Arguments::Command::Play;
+    if (!plays && (a.fromGiven || a.watch))
+        return Wrong(std::string(a.fromGiven ? "--from" : "--watch") + " is only for play");
     return a;
 }

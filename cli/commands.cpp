@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "command_table.h"
 #include "input_file.h"
+#include "play_command.h"
 #include "progress_bar.h"
 #include "rom_command.h"
 #include "tool_messages.h"
@@ -37,12 +38,16 @@ constexpr const char* kHelp
       "  wav FILE -o OUT.wav   FILE rendered to a 44.1 kHz 16-bit stereo WAV file\n"
       "  rom FILE -o OUT.md    a Mega Drive cartridge image that plays FILE on the console\n"
       "  build SONG [-o OUT]   the music data file of a song file (default: output.bin)\n"
+      "  play FILE             FILE played on the sound output until its end or Ctrl-C\n"
       "\n"
       "Options:\n"
       "  -o, --output FILE     the file that vgm, wav, rom and build write; - for standard\n"
       "                        output\n"
-      "  -q, --quiet           no progress bar while wav renders\n"
+      "  -q, --quiet           no progress bar while wav renders or play plays\n"
+      "      --song SONGFILE   for rom: the title and the six patches of a song file\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
+      "      --from STEP       play from STEP, as list shows it in its Step column\n"
+      "      --watch           play again from the top whenever a new build replaces FILE\n"
       "  -h, --help            this text\n"
       "      --version         the version\n"
       "\n"
@@ -149,6 +154,7 @@ constexpr std::array kCommands {
         "rom", Arguments::Command::Rom, "a music data file", OutputUse::Required, RunRom },
     ToolCommand {
         "build", Arguments::Command::Build, "a song file", OutputUse::OutputBin, RunBuild },
+    ToolCommand { "play", Arguments::Command::Play, "a music data file", OutputUse::None, RunPlay },
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "windows/button_icons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -95,15 +96,20 @@ void Form1::mnuBuildMusic_Click()
     bool closed = false;
     {
         const CloseOnSignals closeSignals;
-        const std::string folder = ProgramFolder();
-        if (folder.empty()) {
+        // Composer mode may name the file; the classic program always writes output.bin beside
+        // the executable.
+        const std::string folder = m_buildFile.isEmpty() ? ProgramFolder() : std::string();
+        const std::string path = m_buildFile.isEmpty()
+            ? folder + "/" + kOutputFileName
+            : QFile::encodeName(m_buildFile).toStdString();
+        if (m_buildFile.isEmpty() && folder.empty()) {
             error = OutError::Make("create", kOutputFileName, ENOENT);
         } else {
             // The window closing during the build drops the output (Form_Unload), which ends it.
             // Any other signal that ends the program removes the unfinished file first.
             std::unique_ptr<RemoveOnSignal> cleanup;
             error = BuildMusicFile(
-                writer, m, folder + "/" + kOutputFileName, intro, tempo,
+                writer, m, path, intro, tempo,
                 [this, &cleanup](std::int32_t) {
                     if (!cleanup)
                         cleanup = std::make_unique<RemoveOnSignal>(
@@ -135,7 +141,8 @@ void Form1::mnuBuildMusic_Click()
         box.setIcon(QMessageBox::NoIcon);
         box.setWindowTitle("YAY!");
         box.setText("Great!\r\nYour music file has been successfully compiled :D!\r\nBuild "
-                    "Filename: output.bin");
+                    "Filename: "
+            + (m_buildFile.isEmpty() ? QString(kOutputFileName) : m_buildFile));
     }
     box.exec();
     if (focused)

@@ -220,8 +220,8 @@ void TestCli::failsWithOneLine_data()
 
     QTest::newRow("no command") << QStringList {} << good << 2 << "no command given (try --help)"
                                 << false;
-    QTest::newRow("unknown command") << QStringList { "play", "{in}" } << good << 2
-                                     << "unknown command play (try --help)" << false;
+    QTest::newRow("unknown command") << QStringList { "sing", "{in}" } << good << 2
+                                     << "unknown command sing (try --help)" << false;
     QTest::newRow("unknown option") << QStringList { "list", "{in}", "--loud" } << good << 2
                                     << "unknown option --loud (try --help)" << false;
     QTest::newRow("no file") << QStringList { "check" } << good << 2
