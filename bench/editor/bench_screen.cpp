@@ -7,7 +7,6 @@
 #include "editor/form1.h"
 #include "editor/grid_geometry.h"
 #include "song/cell_codes.h"
-#include "windows/fonts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -232,18 +231,3 @@ void PianoGrowingMove_ToTheScreen(benchmark::State& state)
 BENCHMARK(PianoGrowingMove_ToTheScreen)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notes on every window opened would drown the figures.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication app(argc, argv);
-    InstallFontSubstitutes();
-    benchmark::AddCustomContext("platform", QGuiApplication::platformName().toStdString());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
