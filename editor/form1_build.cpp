@@ -13,13 +13,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSocketNotifier>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,30 +26,20 @@ double fieldValue(const QLineEdit* field) { return NumericValue(field->text().to
 // close box would, so the unfinished file is dropped and an older output.bin stays.
 constexpr std::array<int, 3> kCloseSignals { SIGTERM, SIGINT, SIGHUP };
 
-int g_signalPipe[2] = { -1, -1 };
+volatile std::sig_atomic_t g_closeSignalled = 0;
 
-extern "C" void NoteCloseSignal(int)
-{
-    const int savedErrno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-    errno = savedErrno;
-}
+extern "C" void NoteCloseSignal(int) { g_closeSignalled = 1; }
 
-// For the time of one build: a close signal is written into a pipe by the handler (all it may
-// safely do) and read back in the event processing, which closes the window. A signal ignored
-// when the build began (nohup) stays ignored.
+// For the time of one build: a close signal sets a flag (all the handler may safely do), which
+// the build reads once per step after its pass of the event loop, and then closes the window.
+// A pipe watched by the event loop would make each of the build's 10000 passes poll one more
+// file. A signal ignored when the build began (nohup) stays ignored.
 class CloseOnSignals {
 public:
     explicit CloseOnSignals(QWidget* window)
+        : m_window(window)
     {
-        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, window, [this, window] {
-            drain();
-            window->close();
-        });
+        g_closeSignalled = 0;
         struct sigaction action { };
         action.sa_handler = NoteCloseSignal;
         sigemptyset(&action.sa_mask);
@@ -69,37 +56,27 @@ public:
             if (m_installed[i])
                 ::sigaction(kCloseSignals[i], &m_old[i], nullptr);
         }
-        m_notifier.reset();
-        for (int& fd : g_signalPipe) {
-            if (fd >= 0)
-                ::close(fd);
-            fd = -1;
-        }
     }
     CloseOnSignals(const CloseOnSignals&) = delete;
     CloseOnSignals& operator=(const CloseOnSignals&) = delete;
 
-    // Whether a close signal came and was not yet acted on.
-    bool pending()
+    // Whether a close signal came.
+    bool pending() const { return g_closeSignalled != 0; }
+
+    // Closes the window, once, when a close signal came.
+    void closeWindowIfSignalled()
     {
-        if (m_pending || g_signalPipe[0] < 0)
-            return m_pending;
-        drain();
-        return m_pending;
+        if (pending() && !m_closed) {
+            m_closed = true;
+            m_window->close();
+        }
     }
 
 private:
-    void drain()
-    {
-        char bytes[16];
-        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0)
-            m_pending = true;
-    }
-
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    QWidget* m_window;
     std::array<struct sigaction, kCloseSignals.size()> m_old {};
     std::array<bool, kCloseSignals.size()> m_installed {};
-    bool m_pending = false;
+    bool m_closed = false;
 };
 
 } // namespace
@@ -137,7 +114,10 @@ void Form1::mnuBuildMusic_Click()
             // The window closing during the build drops the output (Form_Unload), which ends it.
             error = BuildMusicFile(
                 writer, m, folder + "/" + kOutputFileName, intro, tempo,
-                [](std::int32_t) { QCoreApplication::processEvents(); },
+                [&closeSignals](std::int32_t) {
+                    QCoreApplication::processEvents();
+                    closeSignals.closeWindowIfSignalled();
+                },
                 [this] { return writer.OutFileNo == 0; });
         }
         closed = error.code == ECANCELED || closeSignals.pending();
