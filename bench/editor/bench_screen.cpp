@@ -109,6 +109,15 @@ struct PaintCounters {
     }
 };
 
+// The shown window with the largest song, or none when it cannot be shown (the run says why).
+std::unique_ptr<Form1> WindowOrSkip(benchmark::State& state)
+{
+    auto form = MakeLargestSong();
+    if (!form)
+        state.SkipWithError("no window");
+    return form;
+}
+
 void SendKey(Form1& form, Qt::Key key)
 {
     // Held down: the window system repeats the press.
@@ -138,11 +147,9 @@ BENCHMARK(Floor_RoundTrip)->Unit(benchmark::kMicrosecond);
 // A key the grid does nothing with (Right with the view at its last step).
 void Floor_KeyThatChangesNothing(benchmark::State& state)
 {
-    const auto form = MakeLargestSong();
-    if (!form) {
-        state.SkipWithError("no window");
+    const auto form = WindowOrSkip(state);
+    if (!form)
         return;
-    }
     form->TrackPos->setValue(kLastFirstStep);
     ToTheScreen(*form);
     const std::int64_t draws = form->drawGridCount();
@@ -158,11 +165,9 @@ BENCHMARK(Floor_KeyThatChangesNothing)->Unit(benchmark::kMicrosecond);
 // Plain Right: the view scrolls one step, the ruler and the scroll bar follow.
 void Right_ToTheScreen(benchmark::State& state)
 {
-    const auto form = MakeLargestSong();
-    if (!form) {
-        state.SkipWithError("no window");
+    const auto form = WindowOrSkip(state);
+    if (!form)
         return;
-    }
     form->TrackPos->setValue(kFirstNearTheEnd);
     ToTheScreen(*form);
     const PaintCounters counters(*form);
@@ -183,11 +188,9 @@ BENCHMARK(Right_ToTheScreen)->Unit(benchmark::kMicrosecond);
 // Up and Down by turns: the cursor row moves, the view stays.
 void UpDown_ToTheScreen(benchmark::State& state)
 {
-    const auto form = MakeLargestSong();
-    if (!form) {
-        state.SkipWithError("no window");
+    const auto form = WindowOrSkip(state);
+    if (!form)
         return;
-    }
     form->TrackPos->setValue(kFirstNearTheEnd);
     ToTheScreen(*form);
     bool up = false;
@@ -204,11 +207,9 @@ BENCHMARK(UpDown_ToTheScreen)->Unit(benchmark::kMicrosecond);
 // vector shrink) puts the cursor past the end for the next move.
 void PianoGrowingMove_ToTheScreen(benchmark::State& state)
 {
-    const auto form = MakeLargestSong();
-    if (!form) {
-        state.SkipWithError("no window");
+    const auto form = WindowOrSkip(state);
+    if (!form)
         return;
-    }
     form->TrackPos->setValue(kLastFirstStep);
     form->m.CursorCol = Module1::kColumns - 1;
     form->FullRedraw();
