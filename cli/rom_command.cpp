@@ -1,35 +1,38 @@
 #include "rom_command.h"
 
 #include "commands.h"
+#include "input_file.h"
+#include "tool_messages.h"
+#include "tool_output.h"
 
 #include "megadrive/rom_builder.h"
 #include "output/output_file.h"
 
+#include <cerrno>
+
 namespace {
-
-// The largest song the editor can make compiles to well under a megabyte.
-constexpr std::size_t kMaxInputSize = 16 * 1024 * 1024;
-
-int Fail(std::FILE* err, const std::string& subject, const std::string& message)
-{
-    std::fprintf(err, "ombrix-music: %s: %s\n", subject.c_str(), message.c_str());
-    return kExitFailed;
-}
 
 } // namespace
 
-int RunRom(const Arguments& a, std::FILE* err)
+int RunRom(const Arguments& a, std::FILE* out, std::FILE* err)
 {
-    const ReadResult read = ReadWholeFile(a.input, kMaxInputSize);
+    const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
-        return Fail(err, a.input, read.error.reason);
-    RomSong song;
-    song.loop = a.loop;
-    const RomResult rom = BuildRom(read.bytes, song);
-    if (!rom.ok)
-        return Fail(err, a.input, rom.error);
-    const OutError written = WriteFileAtomically(a.output, rom.bytes);
-    if (written.failed())
-        return Fail(err, a.output, "cannot write: " + written.reason);
-    return kExitOk;
+        return Fail(err, a.input, InputReasonOf(read.error));
+    RomSong rom;
+    rom.loop = a.loop;
+    // The song's name and patches: from --song, or from FILE when that is a song file.
+    rom.patches = read.patches;
+    if (read.isSong)
+        rom.title = RomTitle(a.input);
+    if (!a.song.empty()) {
+        OutError songError;
+        if (!ReadSongPatches(a.song, err, rom.patches, songError))
+            return Fail(err, a.song, ReasonOf(songError));
+        rom.title = RomTitle(a.song);
+    }
+    const RomResult image = BuildRom(read.bytes, rom);
+    if (!image.ok)
+        return Fail(err, a.input, image.error);
+    return WriteToolOutput(a, out, err, image.bytes);
 }

@@ -5,11 +5,13 @@
 #include "build/header_bytes.h"
 #include "build/music_build.h"
 #include "build/program_folder.h"
+#include "output/remove_on_signal.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/button_icons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,23 +25,22 @@ namespace {
 double fieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
 
 // The signals that ask the program to end; while a build runs they close the window as its
-// close box would, so the unfinished file is dropped and an older output.bin stays.
+// close box would, so the unfinished file is dropped and an older output.bin stays. Outside a
+// build no file is open, and they end the program as they always do.
 constexpr std::array<int, 3> kCloseSignals { SIGTERM, SIGINT, SIGHUP };
 
-volatile std::sig_atomic_t g_closeSignalled = 0;
+volatile std::sig_atomic_t g_closeSignal = 0;
 
-extern "C" void NoteCloseSignal(int) { g_closeSignalled = 1; }
+extern "C" void NoteCloseSignal(int) { g_closeSignal = 1; }
 
-// For the time of one build: a close signal sets a flag (all the handler may safely do), which
-// the build reads once per step after its pass of the event loop, and then closes the window.
-// A pipe watched by the event loop would make each of the build's 10000 passes poll one more
-// file. A signal ignored when the build began (nohup) stays ignored.
+// For the time of one build: a close signal only sets a flag (all a handler may safely do),
+// which the build asks once per step and once at its end. A signal ignored when the build began
+// (nohup) stays ignored.
 class CloseOnSignals {
 public:
-    explicit CloseOnSignals(QWidget* window)
-        : m_window(window)
+    CloseOnSignals()
     {
-        g_closeSignalled = 0;
+        g_closeSignal = 0;
         struct sigaction action { };
         action.sa_handler = NoteCloseSignal;
         sigemptyset(&action.sa_mask);
@@ -60,23 +61,11 @@ public:
     CloseOnSignals(const CloseOnSignals&) = delete;
     CloseOnSignals& operator=(const CloseOnSignals&) = delete;
 
-    // Whether a close signal came.
-    bool pending() const { return g_closeSignalled != 0; }
-
-    // Closes the window, once, when a close signal came.
-    void closeWindowIfSignalled()
-    {
-        if (pending() && !m_closed) {
-            m_closed = true;
-            m_window->close();
-        }
-    }
+    static bool arrived() { return g_closeSignal != 0; }
 
 private:
-    QWidget* m_window;
     std::array<struct sigaction, kCloseSignals.size()> m_old {};
     std::array<bool, kCloseSignals.size()> m_installed {};
-    bool m_closed = false;
 };
 
 } // namespace
@@ -106,21 +95,30 @@ void Form1::mnuBuildMusic_Click()
     OutError error;
     bool closed = false;
     {
-        CloseOnSignals closeSignals(this);
-        const std::string folder = ProgramFolder();
-        if (folder.empty()) {
+        const CloseOnSignals closeSignals;
+        // Composer mode may name the file; the classic program always writes output.bin beside
+        // the executable.
+        const std::string folder = m_buildFile.isEmpty() ? ProgramFolder() : std::string();
+        const std::string path = m_buildFile.isEmpty()
+            ? folder + "/" + kOutputFileName
+            : QFile::encodeName(m_buildFile).toStdString();
+        if (m_buildFile.isEmpty() && folder.empty()) {
             error = OutError::Make("create", kOutputFileName, ENOENT);
         } else {
             // The window closing during the build drops the output (Form_Unload), which ends it.
+            // Any other signal that ends the program removes the unfinished file first.
+            std::unique_ptr<RemoveOnSignal> cleanup;
             error = BuildMusicFile(
-                writer, m, folder + "/" + kOutputFileName, intro, tempo,
-                [&closeSignals](std::int32_t) {
+                writer, m, path, intro, tempo,
+                [this, &cleanup](std::int32_t) {
+                    if (!cleanup)
+                        cleanup = std::make_unique<RemoveOnSignal>(
+                            writer.temporaryPath(), kCloseSignals);
                     QCoreApplication::processEvents();
-                    closeSignals.closeWindowIfSignalled();
                 },
-                [this] { return writer.OutFileNo == 0; });
+                [this] { return writer.OutFileNo == 0 || CloseOnSignals::arrived(); });
         }
-        closed = error.code == ECANCELED || closeSignals.pending();
+        closed = error.code == ECANCELED || CloseOnSignals::arrived();
     }
     if (closed) {
         QApplication::restoreOverrideCursor();
@@ -143,7 +141,8 @@ void Form1::mnuBuildMusic_Click()
         box.setIcon(QMessageBox::NoIcon);
         box.setWindowTitle("YAY!");
         box.setText("Great!\r\nYour music file has been successfully compiled :D!\r\nBuild "
-                    "Filename: output.bin");
+                    "Filename: "
+            + (m_buildFile.isEmpty() ? QString(kOutputFileName) : m_buildFile));
     }
     box.exec();
     if (focused)

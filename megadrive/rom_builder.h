@@ -13,8 +13,7 @@
 
 // What goes into a ROM beside the music data file.
 struct RomSong {
-    std::array<FmPatch, 6> patches { kDefaultPatch, kDefaultPatch, kDefaultPatch, kDefaultPatch,
-        kDefaultPatch, kDefaultPatch }; // tracks 1 to 6
+    SongPatches patches = kDefaultPatches; // tracks 1 to 6
     std::string title { kDefaultRomTitle };
     bool loop = false; // start again from the top at the end mark
 };

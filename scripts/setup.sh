@@ -14,6 +14,9 @@ packages=(
     libxcb1-dev
     libbenchmark-dev
     libgme-dev
+    librtaudio-dev
+    pulseaudio
+    pulseaudio-utils
     librtmidi-dev
     jackd2
     binutils-m68k-linux-gnu
