@@ -1,10 +1,12 @@
 #include "command_line.h"
 #include "window_system_guard.h"
 
+#include "composer/composer_mode.h"
 #include "editor/form1.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -31,6 +33,19 @@ int main(int argc, char* argv[])
         break;
     }
 
+    // A song file is read before any window: one that cannot be, is refused like a wrong
+    // argument.
+    const QString songFile = QString::fromStdString(commandLine.options.songFile);
+    ComposerMode::OpenedFile opened;
+    if (!songFile.isEmpty()) {
+        opened = ComposerMode::readFile(songFile);
+        if (!opened.ok) {
+            std::fprintf(
+                stderr, "%s\n", ComposerMode::startProblem(songFile, opened).toUtf8().constData());
+            return kExitWrongCommandLine;
+        }
+    }
+
     // Qt sees the program's name only: a song file named like one of Qt's own options
     // ("-reverse", "-style") stays a song file.
     int qtArgc = 1;
@@ -44,8 +59,15 @@ int main(int argc, char* argv[])
     Form1 window;
     window.move(0, 0);
 
-    // Composer mode attaches here (library `composer`, given commandLine.options: composer
-    // flag and song file). Until it does, --composer and a song file start the classic program.
+    // Without --composer or a song file the window stays the classic program.
+    ComposerMode* composer = nullptr;
+    if (commandLine.options.composer) {
+        composer = new ComposerMode(window); // owned by the window
+        if (!songFile.isEmpty())
+            composer->openAtStart(songFile, opened);
+    }
     window.show();
+    if (composer)
+        QTimer::singleShot(0, composer, [composer] { composer->offerRecovery(); });
     return app->exec();
 }

@@ -2,6 +2,8 @@
 
 #include "build/packed_writer.h"
 #include "editor/grid_geometry.h"
+#include "editor/quiet_scroll_bar.h"
+#include "editor/ruler_label.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/about.h"
@@ -53,15 +55,21 @@ protected:
     }
 };
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
+QLabel* setUpLabel(QLabel* label, const QString& name, const QRect& rect, const QString& text,
     const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
-    auto* label = new QLabel(text, parent);
+    label->setText(text);
     label->setObjectName(name);
     label->setGeometry(rect);
     label->setFont(font);
     label->setAlignment(alignment);
     return label;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
+    const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    return setUpLabel(new QLabel(parent), name, rect, text, font, alignment);
 }
 
 void setTextColour(QWidget* widget, QRgb colour)
@@ -174,8 +182,8 @@ void Form1::buildLayout()
 
     // The octave selector comes before the piano, so the keyboard's top row, which it
     // overlaps, stays above it.
-    Label3[0]
-        = makeLabel(m_surface, "Label3_0", QRect(114, 0, 449, 17), kInitialRuler, courierSmall);
+    Label3[0] = setUpLabel(
+        new RulerLabel(m_surface), "Label3_0", QRect(114, 0, 449, 17), kInitialRuler, courierSmall);
 
     Tracker = new PictureBox(QSize(kGridAreaWidth, kGridAreaHeight), m_surface);
     Tracker->setObjectName("Tracker");
@@ -191,7 +199,7 @@ void Form1::buildLayout()
     Tracker->setFocusPolicy(Qt::StrongFocus);
     m_cellTexts = std::make_unique<CellTextCache>(Tracker->font());
 
-    TrackPos = new QScrollBar(Qt::Horizontal, m_surface);
+    TrackPos = new QuietScrollBar(Qt::Horizontal, m_surface);
     TrackPos->setObjectName("TrackPos");
     TrackPos->setGeometry(116, 184, 449, 17);
     TrackPos->setRange(0, Module1::kMaxFirstVisibleStep);

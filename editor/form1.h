@@ -7,6 +7,7 @@
 #include "song/module1.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -93,6 +94,9 @@ public:
 
     // The build (form1_build.cpp).
     void mnuBuildMusic_Click();
+    // Where the build writes: empty for output.bin beside the executable, which the classic
+    // program always uses; composer mode sets the file the user chose.
+    void setBuildFile(const QString& path) { m_buildFile = path; }
 
     void mnuHelp_Click();
     void mnuExit_Click();
@@ -118,6 +122,7 @@ private:
     // The Tempo field gave the keyboard to a menu, the menu bar or another window, which does
     // not count as losing the focus; it loses it once a control of this window takes it.
     bool m_tempoRulePending = false;
+    QString m_buildFile;
 };
 
 // Sets a field's text only when it differs, so an equal text raises no Change event.

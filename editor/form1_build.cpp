@@ -5,54 +5,42 @@
 #include "build/header_bytes.h"
 #include "build/music_build.h"
 #include "build/program_folder.h"
+#include "output/remove_on_signal.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/button_icons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSocketNotifier>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 double fieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
 
 // The signals that ask the program to end; while a build runs they close the window as its
-// close box would, so the unfinished file is dropped and an older output.bin stays.
+// close box would, so the unfinished file is dropped and an older output.bin stays. Outside a
+// build no file is open, and they end the program as they always do.
 constexpr std::array<int, 3> kCloseSignals { SIGTERM, SIGINT, SIGHUP };
 
-int g_signalPipe[2] = { -1, -1 };
+volatile std::sig_atomic_t g_closeSignal = 0;
 
-extern "C" void NoteCloseSignal(int)
-{
-    const int savedErrno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-    errno = savedErrno;
-}
+extern "C" void NoteCloseSignal(int) { g_closeSignal = 1; }
 
-// For the time of one build: a close signal is written into a pipe by the handler (all it may
-// safely do) and read back in the event processing, which closes the window. A signal ignored
-// when the build began (nohup) stays ignored.
+// For the time of one build: a close signal only sets a flag (all a handler may safely do),
+// which the build asks once per step and once at its end. A signal ignored when the build began
+// (nohup) stays ignored.
 class CloseOnSignals {
 public:
-    explicit CloseOnSignals(QWidget* window)
+    CloseOnSignals()
     {
-        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, window, [this, window] {
-            drain();
-            window->close();
-        });
+        g_closeSignal = 0;
         struct sigaction action { };
         action.sa_handler = NoteCloseSignal;
         sigemptyset(&action.sa_mask);
@@ -69,37 +57,15 @@ public:
             if (m_installed[i])
                 ::sigaction(kCloseSignals[i], &m_old[i], nullptr);
         }
-        m_notifier.reset();
-        for (int& fd : g_signalPipe) {
-            if (fd >= 0)
-                ::close(fd);
-            fd = -1;
-        }
     }
     CloseOnSignals(const CloseOnSignals&) = delete;
     CloseOnSignals& operator=(const CloseOnSignals&) = delete;
 
-    // Whether a close signal came and was not yet acted on.
-    bool pending()
-    {
-        if (m_pending || g_signalPipe[0] < 0)
-            return m_pending;
-        drain();
-        return m_pending;
-    }
+    static bool arrived() { return g_closeSignal != 0; }
 
 private:
-    void drain()
-    {
-        char bytes[16];
-        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0)
-            m_pending = true;
-    }
-
-    std::unique_ptr<QSocketNotifier> m_notifier;
     std::array<struct sigaction, kCloseSignals.size()> m_old {};
     std::array<bool, kCloseSignals.size()> m_installed {};
-    bool m_pending = false;
 };
 
 } // namespace
@@ -129,18 +95,30 @@ void Form1::mnuBuildMusic_Click()
     OutError error;
     bool closed = false;
     {
-        CloseOnSignals closeSignals(this);
-        const std::string folder = ProgramFolder();
-        if (folder.empty()) {
+        const CloseOnSignals closeSignals;
+        // Composer mode may name the file; the classic program always writes output.bin beside
+        // the executable.
+        const std::string folder = m_buildFile.isEmpty() ? ProgramFolder() : std::string();
+        const std::string path = m_buildFile.isEmpty()
+            ? folder + "/" + kOutputFileName
+            : QFile::encodeName(m_buildFile).toStdString();
+        if (m_buildFile.isEmpty() && folder.empty()) {
             error = OutError::Make("create", kOutputFileName, ENOENT);
         } else {
             // The window closing during the build drops the output (Form_Unload), which ends it.
+            // Any other signal that ends the program removes the unfinished file first.
+            std::unique_ptr<RemoveOnSignal> cleanup;
             error = BuildMusicFile(
-                writer, m, folder + "/" + kOutputFileName, intro, tempo,
-                [](std::int32_t) { QCoreApplication::processEvents(); },
-                [this] { return writer.OutFileNo == 0; });
+                writer, m, path, intro, tempo,
+                [this, &cleanup](std::int32_t) {
+                    if (!cleanup)
+                        cleanup = std::make_unique<RemoveOnSignal>(
+                            writer.temporaryPath(), kCloseSignals);
+                    QCoreApplication::processEvents();
+                },
+                [this] { return writer.OutFileNo == 0 || CloseOnSignals::arrived(); });
         }
-        closed = error.code == ECANCELED || closeSignals.pending();
+        closed = error.code == ECANCELED || CloseOnSignals::arrived();
     }
     if (closed) {
         QApplication::restoreOverrideCursor();
@@ -163,7 +141,8 @@ void Form1::mnuBuildMusic_Click()
         box.setIcon(QMessageBox::NoIcon);
         box.setWindowTitle("YAY!");
         box.setText("Great!\r\nYour music file has been successfully compiled :D!\r\nBuild "
-                    "Filename: output.bin");
+                    "Filename: "
+            + (m_buildFile.isEmpty() ? QString(kOutputFileName) : m_buildFile));
     }
     box.exec();
     if (focused)

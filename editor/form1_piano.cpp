@@ -3,11 +3,11 @@
 
 #include "editor/grid_commands.h"
 #include "editor/grid_geometry.h"
+#include "editor/image_fill.h"
 #include "editor/piano_hit_test.h"
 #include "editor/piano_note_entry.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -47,17 +47,11 @@ void Form1::Piano_MouseMove(std::int16_t Button, std::int16_t Shift, float X, fl
         return; // the effects row takes no notes
     const GridRect cell = GridCellRect(m.CursorCol, m.CursorRow);
     const QRect cellRect(cell.x, cell.y, cell.width, cell.height);
-    {
-        QPainter painter(&Tracker->image);
-        painter.fillRect(cellRect, QColor(0, 255, 0));
-    }
+    FillOpaque(Tracker->image, cellRect, qRgb(0, 255, 0));
     ApplyGridChange(change); // with the full redraw when the song grew
-    {
-        // The note display shows this same code's text.
-        QPainter painter(&Tracker->image);
-        const GridPoint text = GridCellTextOrigin(m.CursorCol, m.CursorRow);
-        m_cellTexts->draw(painter, text.x, text.y, hit.code);
-    }
+    // The note display shows this same code's text.
+    const GridPoint text = GridCellTextOrigin(m.CursorCol, m.CursorRow);
+    m_cellTexts->draw(Tracker->image, text.x, text.y, hit.code);
     Tracker->update(cellRect.translated(Tracker->contentsRect().topLeft()));
 }
 

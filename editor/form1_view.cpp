@@ -3,9 +3,10 @@
 #include "form1.h"
 
 #include "editor/grid_geometry.h"
+#include "editor/image_fill.h"
 #include "song/cell_codes.h"
 
-#include <QPainter>
+#include <QImage>
 
 namespace {
 
@@ -15,9 +16,9 @@ const QColor kBeatLine(180, 0, 90);
 const QColor kPastEnd(0, 0, 0);
 const QColor kCursor(0, 255, 0);
 
-void fill(QPainter& painter, const GridRect& r, const QColor& colour)
+void fill(QImage& image, const GridRect& r, const QColor& colour)
 {
-    painter.fillRect(QRect(r.x, r.y, r.width, r.height), colour);
+    FillOpaque(image, QRect(r.x, r.y, r.width, r.height), colour.rgb());
 }
 
 } // namespace
@@ -32,39 +33,39 @@ void Form1::FullRedraw()
 void Form1::DrawGrid()
 {
     ++m_drawGridCount;
-    QPainter painter(&Tracker->image);
-    painter.fillRect(Tracker->image.rect(), kBackground);
+    QImage& image = Tracker->image;
+    image.fill(kBackground);
 
     const std::int32_t first = firstVisibleStep();
     std::int32_t pos = first + 1; // steps counted from 1 for the beat test
     for (int i = 1; i <= 15; ++i) {
         const bool beat = m.BeatSpacing == 0 || pos % m.BeatSpacing == 0;
-        fill(painter, GridColumnSeparator(i), beat ? kBeatLine : kColumnSeparator);
+        fill(image, GridColumnSeparator(i), beat ? kBeatLine : kColumnSeparator);
         ++pos;
         if (pos > m.SongLength) {
-            fill(painter, GridPastEnd(i), kPastEnd);
+            fill(image, GridPastEnd(i), kPastEnd);
             break;
         }
     }
     for (int t = 1; t <= 6; ++t)
-        fill(painter, GridRowSeparator(t), kBeatLine);
+        fill(image, GridRowSeparator(t), kBeatLine);
     Tracker->Refresh();
 }
 
 void Form1::DrawCursor()
 {
-    QPainter painter(&Tracker->image);
+    QImage& image = Tracker->image;
     const std::int32_t first = firstVisibleStep();
     for (int i = 0; i <= 15 && first + i < m.SongLength; ++i)
-        fill(painter, GridCellRect(i, m.CursorRow), kCursor);
+        fill(image, GridCellRect(i, m.CursorRow), kCursor);
     for (int t = 0; t <= 6; ++t)
-        fill(painter, GridCellRect(m.CursorCol, t), kCursor);
+        fill(image, GridCellRect(m.CursorCol, t), kCursor);
     Tracker->Refresh();
 }
 
 void Form1::DrawNotes()
 {
-    QPainter painter(&Tracker->image);
+    QImage& image = Tracker->image;
     const std::int32_t first = firstVisibleStep();
     for (int i = 0; i <= 15; ++i) {
         const std::int32_t step = first + i;
@@ -74,7 +75,7 @@ void Form1::DrawNotes()
             const std::int32_t code = m.cell(j, step);
             if (code != kCellEmpty) {
                 const GridPoint text = GridCellTextOrigin(i, j);
-                m_cellTexts->draw(painter, text.x, text.y, code);
+                m_cellTexts->draw(image, text.x, text.y, code);
             }
         }
     }

@@ -1,7 +1,10 @@
 #include "picture_box.h"
 
+#include "banded_painting.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 std::int16_t ShiftMask(Qt::KeyboardModifiers modifiers)
@@ -51,11 +54,12 @@ PictureBox::PictureBox(QSize drawingArea, QWidget* parent)
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
-    QPainter painter(this);
     const QRect area = contentsRect();
-    painter.setClipRect(area);
-    painter.drawImage(area.topLeft(), image);
+    if (!area.contains(event->rect()))
+        QFrame::paintEvent(event); // the border needs painting too
+    const QRect dirty = event->rect() & area;
+    QPainter painter(this);
+    DrawImageInBands(painter, dirty.topLeft(), image, dirty.translated(-area.topLeft()));
 }
 
 void PictureBox::sendMouse(const MouseHandler& handler, std::int16_t buttons, QMouseEvent* event)

@@ -30,8 +30,9 @@ public:
     MouseHandler onMouseUp;
     KeyHandler onKeyDown;
 
-    // Shows the image's current state on the screen.
-    void Refresh() { update(); }
+    // Shows the image's current state on the screen: repaints the drawing area only, so the
+    // border and the controls it overlaps by a pixel row are left as they are.
+    void Refresh() { update(contentsRect()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

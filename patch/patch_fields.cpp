@@ -105,6 +105,25 @@ void SetFieldValue(FmPatch& patch, ChannelField field, std::uint8_t value)
     ChannelMember(patch, field) = value;
 }
 
+std::optional<std::uint8_t> FieldNumber(std::string_view text, std::uint8_t max)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > max)
+            return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
 std::string PatchFault(const FmPatch& patch)
 {
     for (const ChannelField field : kChannelFields) {

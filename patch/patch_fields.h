@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Every field of a patch by name, with its register range (each runs from 0), so that the
 // rules, the file formats and the editor window name and check them the same way.
@@ -68,6 +70,10 @@ std::uint8_t FieldValue(const FmOperator& op, OperatorField field);
 void SetFieldValue(FmOperator& op, OperatorField field, std::uint8_t value);
 std::uint8_t FieldValue(const FmPatch& patch, ChannelField field);
 void SetFieldValue(FmPatch& patch, ChannelField field, std::uint8_t value);
+
+// The value of a field's text when it is a whole number from 0 to `max`: decimal digits only,
+// spaces around them allowed ("12", " 7 "); no sign, no fraction, not empty.
+std::optional<std::uint8_t> FieldNumber(std::string_view text, std::uint8_t max);
 
 // "" when every field is in its range and the name holds no control character, else the
 // first fault, e.g. "OP2 TL 130 is outside 0-127".

@@ -16,7 +16,8 @@ export DEBIAN_FRONTEND=noninteractive
 package=$(dpkg-deb -f "$deb" Package)
 mime_type=application/x-tarnvel-ombrix-song
 
-$sudo apt-get install -y -qq --no-install-recommends --reinstall "$deb" </dev/null
+(cd "$(dirname "$deb")" && $sudo apt-get install -y -qq --no-install-recommends --reinstall \
+    "./$(basename "$deb")" </dev/null)
 dpkg-query -W -f='${Status}' "$package" | grep -q "install ok installed" || fail "not installed"
 files=$(dpkg-query -L "$package")
 

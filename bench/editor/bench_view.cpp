@@ -1,4 +1,5 @@
-// The grid view's full redraw with every visible cell filled, and growing the song to its limit.
+// The grid view's full redraw with every visible cell filled, beside its floor, clearing the
+// grid's image; and growing the song to its limit.
 #include "editor/form1.h"
 #include "song/cell_codes.h"
 
@@ -19,6 +20,19 @@ void FullRedrawAllCellsFilled(benchmark::State& state)
         form.FullRedraw();
 }
 BENCHMARK(FullRedrawAllCellsFilled)->Unit(benchmark::kMicrosecond);
+
+// The floor of the full redraw: the grid's image cleared to the background, nothing drawn.
+void Floor_ClearTheImage(benchmark::State& state)
+{
+    Form1 form;
+    QImage& image = form.Tracker->image;
+    const QColor background(0, 255, 255);
+    for (auto _ : state) {
+        image.fill(background);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(Floor_ClearTheImage)->Unit(benchmark::kMicrosecond);
 
 void GridAndCursorOnly(benchmark::State& state)
 {

@@ -81,6 +81,10 @@ private slots:
         QTest::newRow("a folder for a song file")
             << QStringList { "--composer", "{dir}" } << 2 << ""
             << "tarnvel-ombrix-tracker: cannot read \"{dir}\": is a folder, not a song file\n";
+        QTest::newRow("a song file cut short")
+            << QStringList { "{dir}/a.ombrix" } << 2 << ""
+            << "tarnvel-ombrix-tracker: cannot read \"{dir}/a.ombrix\": line 2: the file ends "
+               "before its End line (cut short?)\n";
     }
 
     void printsOrRefusesWithoutAWindow()
@@ -220,7 +224,8 @@ private slots:
         for (const char* name : { "song.ombrix", "-reverse" }) {
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("Tarnvel Ombrix Song 1\n");
+            file.write("Tarnvel Ombrix Song 1\nIntro 0\nBreaks 4\nTempo 5\nLength 1\nView 0\n"
+                       "Cursor 0 0\nEnd\n");
         }
         for (QString& a : arguments)
             a.replace("{dir}", dir.path());

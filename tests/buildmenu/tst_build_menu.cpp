@@ -51,6 +51,13 @@ void FillEveryCell(Form1& form, std::int32_t length)
 
 const QByteArray kOldOutput = "an older build, longer than any new one would be";
 
+void WriteOldOutputAt(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(kOldOutput) > 0);
+}
+
 void WriteOldOutput()
 {
     QFile file(OutputPath());
@@ -185,7 +192,8 @@ private slots:
     }
 
     // The Tempo field as the build reads and leaves it. A text typed into the focused field has
-    // not met the 1..64 rule yet: the build reads it as typed, unless its bytes would not fit.
+    // not met the 1..64 rule yet: the build reads it as typed, unless its bytes would not fit or
+    // would describe another tempo.
     void tempo_data()
     {
         QTest::addColumn<QString>("text");
@@ -217,6 +225,22 @@ private slots:
         // 4 x 63.9 rounds to 256: the rule rounds down to 63 first.
         QTest::newRow("typed 63.9 is held to 63") << "63.9" << true << "3F 7E FC"
                                                   << "63";
+        // Bytes that would say another tempo than the one typed: T = 0 reads as 64, the slowest,
+        // and T = 64 would make 63.7 slower than 63.9. The rule runs first here too.
+        QTest::newRow("typed 0.3 is held to 1") << "0.3" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 0.4 is held to 1") << "0.4" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 0.5 is held to 1") << "0.5" << true << "01 02 04"
+                                                << "1";
+        QTest::newRow("typed 63.5 is held to 63") << "63.5" << true << "3F 7E FC"
+                                                  << "63";
+        QTest::newRow("typed 63.7 is held to 63") << "63.7" << true << "3F 7E FC"
+                                                  << "63";
+        QTest::newRow("typed 0.0 reads 0") << "0.0" << true << "00 00 00"
+                                           << "64";
+        QTest::newRow("typed 0.6 keeps its bytes") << "0.6" << true << "01 01 02"
+                                                   << "0.6";
     }
     void tempo()
     {
@@ -395,6 +419,35 @@ private slots:
         if (how != "folder")
             QCOMPARE(OutputBytes(), kOldOutput);
         QCOMPARE(form.focusWidget(), form.Tracker);
+    }
+
+    // output.bin as a link, to a file there or not yet there: the build writes through it, the
+    // file it names gets the bytes and the link stays.
+    void writesThroughALink_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("to an older build") << true;
+        QTest::newRow("to a file not there yet") << false;
+    }
+    void writesThroughALink()
+    {
+        QFETCH(bool, targetExists);
+        const QDir folder(QCoreApplication::applicationDirPath());
+        QVERIFY(folder.mkpath("output.bin-renders"));
+        const QString target = folder.filePath("output.bin-renders/song.bin");
+        const auto removeRenders
+            = qScopeGuard([&] { QDir(folder.filePath("output.bin-renders")).removeRecursively(); });
+        if (targetExists)
+            WriteOldOutputAt(target);
+        QVERIFY(QFile::link("output.bin-renders/song.bin", OutputPath()));
+        Form1 form;
+        SetSong(form, 4, "0:0:49 0:3:40 2:0:129");
+        form.Text1->setText("300");
+        VerifySuccessBox(BuildFromMenu(form));
+        QVERIFY(QFileInfo(OutputPath()).isSymLink());
+        QCOMPARE(OutputHex(), QString("2C 01 05 0A 14 18 4A 94 40 00 FF"));
+        QCOMPARE(QDir(folder.filePath("output.bin-renders")).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "song.bin" });
     }
 
     // The next build after a failed one writes the file as usual.

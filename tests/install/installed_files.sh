@@ -4,10 +4,11 @@
 # desktop-file-validate and start what is installed, the MIME type is well-formed XML that the
 # desktop's MIME database accepts for *.ombrix and for a song file's first line, the icon is the
 # program's, and the manual pages render with `man -l` without a warning.
-#   installed_files.sh BUILD_FOLDER SOURCE_FOLDER
+#   installed_files.sh BUILD_FOLDER SOURCE_FOLDER MIME_LOOKUP
 set -euo pipefail
 BUILD=$1
 SOURCE=$2
+MIME_LOOKUP=$3
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -69,6 +70,23 @@ grep -qx '50:application/x-tarnvel-ombrix-song:\*.ombrix' "$mime/globs2" \
 grep -qa 'Tarnvel Ombrix Song ' "$mime/magic" || fail "the MIME database has no magic for song files"
 grep -qx 'application/x-tarnvel-ombrix-song text/plain' "$mime/subclasses" \
     || fail "song files are not text"
+# Looked up as a file manager does: by the name, and by the first line for a file without it.
+samples="$PREFIX/samples"
+mkdir "$samples"
+printf 'Tarnvel Ombrix Song 1\nIntro 0\n' >"$samples/tune.ombrix"
+printf 'Tarnvel Ombrix Song 1\nIntro 0\n' >"$samples/tune-without-extension"
+: >"$samples/empty.ombrix"
+printf 'just some words\n' >"$samples/notes.txt"
+expected_types="$samples/tune.ombrix	application/x-tarnvel-ombrix-song
+$samples/tune-without-extension	application/x-tarnvel-ombrix-song
+$samples/empty.ombrix	application/x-tarnvel-ombrix-song
+$samples/notes.txt	text/plain"
+types=$(XDG_DATA_HOME="$PREFIX/no-user-data" XDG_DATA_DIRS="$PREFIX/share:/usr/share" \
+    QT_QPA_PLATFORM=offscreen "$MIME_LOOKUP" "$samples/tune.ombrix" \
+    "$samples/tune-without-extension" "$samples/empty.ombrix" "$samples/notes.txt")
+[ "$types" = "$expected_types" ] || fail "song files are not recognised:
+$(diff <(echo "$expected_types") <(echo "$types"))"
+rm -r "$samples"
 
 # The manual pages render, and their names match the programs.
 for page in "$PREFIX"/share/man/man1/*.1.gz; do

@@ -32,6 +32,8 @@ private slots:
     void faultNamesTheFirstFieldOutOfRange_data();
     void faultNamesTheFirstFieldOutOfRange();
     void builtInPatchesAreNamedValidAndDistinct();
+    void fieldTextIsAWholeNumberInRange_data();
+    void fieldTextIsAWholeNumberInRange();
 };
 
 void TestPatchCore::defaultPatchWritesTheVoiceItAlwaysHad()
@@ -192,6 +194,36 @@ void TestPatchCore::builtInPatchesAreNamedValidAndDistinct()
     QCOMPARE(names.size(), patches.size());
     for (const char* name : { "Bass", "Brass", "Strings", "Bell", "Organ", "Lead", "Percussion" })
         QVERIFY2(names.count(name), name);
+}
+
+void TestPatchCore::fieldTextIsAWholeNumberInRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("value"); // -1: refused
+    QTest::newRow("zero") << "0" << 7 << 0;
+    QTest::newRow("the largest") << "127" << 127 << 127;
+    QTest::newRow("one past the largest") << "128" << 127 << -1;
+    QTest::newRow("spaces around") << " 12 " << 31 << 12;
+    QTest::newRow("leading zeros") << "007" << 7 << 7;
+    QTest::newRow("many digits do not overflow") << "4294967303" << 7 << -1;
+    QTest::newRow("empty") << "" << 7 << -1;
+    QTest::newRow("only spaces") << "   " << 7 << -1;
+    QTest::newRow("negative") << "-1" << 7 << -1;
+    QTest::newRow("plus sign") << "+1" << 7 << -1;
+    QTest::newRow("fraction") << "1.5" << 7 << -1;
+    QTest::newRow("letters") << "abc" << 7 << -1;
+    QTest::newRow("space inside") << "1 2" << 31 << -1;
+    QTest::newRow("hexadecimal") << "0x1" << 7 << -1;
+}
+
+void TestPatchCore::fieldTextIsAWholeNumberInRange()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(int, value);
+    const std::optional<std::uint8_t> number = FieldNumber(text.toStdString(), std::uint8_t(max));
+    QCOMPARE(number ? int(*number) : -1, value);
 }
 
 QTEST_APPLESS_MAIN(TestPatchCore)

@@ -1,0 +1,7 @@
+#include "caption.h"
+
+std::string ComposerCaption(const std::string& fileName, bool modified)
+{
+    return (fileName.empty() ? std::string("Untitled") : fileName) + (modified ? "*" : "")
+        + " - Tarnvel Ombrix Tracker v1.87";
+}

@@ -1,0 +1,98 @@
+// Composer mode's recovery copy: written about a second after a change, removed on a clean
+// close, offered at the next start when a program ended without one.
+#include "composer_mode.h"
+
+#include "editor/form1.h"
+#include "songfile/song_file.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+QString RecoveryFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + "/recovery";
+}
+
+} // namespace
+
+void ComposerMode::writeRecoveryCopy()
+{
+    if (!m_recovery) {
+        const QString folder = RecoveryFolder();
+        if (folder.isEmpty())
+            return;
+        m_recovery = std::make_unique<RecoveryStore>(folder.toStdString());
+        if (const OutError e = m_recovery->open(); e.failed()) {
+            qWarning("No recovery copy: %s", e.message.c_str());
+            m_recovery.reset();
+            return;
+        }
+    }
+    noticeChanges();
+    if (!m_history.isModified()) {
+        m_recovery->removeCopy();
+        return;
+    }
+    const OutError e = m_recovery->writeCopy(WriteSongFile(m_shown), m_filePath.toStdString());
+    if (e.failed())
+        qWarning("The recovery copy could not be written: %s", e.message.c_str());
+}
+
+void ComposerMode::offerRecovery()
+{
+    const QString folder = RecoveryFolder();
+    if (folder.isEmpty())
+        return;
+    if (!m_recovery) {
+        m_recovery = std::make_unique<RecoveryStore>(folder.toStdString());
+        if (const OutError e = m_recovery->open(); e.failed()) {
+            qWarning("No recovery copy: %s", e.message.c_str());
+            m_recovery.reset();
+            return;
+        }
+    }
+    for (const RecoveryStore::Orphan& orphan : m_recovery->claimOrphans()) {
+        const SongFileRead read = ReadSongFile(orphan.song);
+        if (!read.ok) {
+            m_recovery->discard(orphan); // a copy cut short cannot be restored
+            continue;
+        }
+        const QString origin = QString::fromStdString(orphan.origin);
+        const QString name = origin.isEmpty() ? "Untitled" : QFileInfo(origin).fileName();
+        QMessageBox box(QMessageBox::Question, "Restore Song",
+            "The program ended without saving the song \"" + name + "\".", QMessageBox::NoButton,
+            &m_window);
+        box.setObjectName("RecoveryBox");
+        box.setInformativeText("Its recovery copy is from "
+            + QDateTime::fromSecsSinceEpoch(orphan.modified).toString("yyyy-MM-dd hh:mm:ss")
+            + (origin.isEmpty() ? QString() : ", of " + origin)
+            + ". Restore it? The song on screen is replaced.");
+        QPushButton* restore = box.addButton("Restore", QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
+        QPushButton* later = box.addButton("Not Now", QMessageBox::RejectRole);
+        restore->setObjectName("Restore");
+        discard->setObjectName("Discard");
+        later->setObjectName("NotNow");
+        box.setDefaultButton(restore);
+        box.exec();
+        if (box.clickedButton() == restore) {
+            if (!mayDropSong("restoring")) {
+                m_recovery->release(orphan);
+                continue;
+            }
+            loadSong(read.song, origin, false);
+            m_recovery->discard(orphan);
+            writeRecoveryCopy(); // the restored song is this program's to keep safe now
+        } else if (box.clickedButton() == discard) {
+            m_recovery->discard(orphan);
+        } else {
+            m_recovery->release(orphan);
+        }
+    }
+}
