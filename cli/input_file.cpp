@@ -53,7 +53,8 @@ InputFile ReadInputFile(const std::string& path, std::FILE* err)
         return input;
     }
     if (!song.warning.empty())
-        std::fprintf(err, "ombrix-music: %s: warning: %s\n", path.c_str(), song.warning.c_str());
+        std::fprintf(
+            err, "ombrix-music: %s: warning: %s\n", ShownName(path).c_str(), song.warning.c_str());
     input.bytes = BuildSongBytes(song.song);
     input.patches = patches.patches;
     input.ok = true;

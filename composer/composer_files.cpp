@@ -93,9 +93,7 @@ void ComposerMode::openAtStart(const QString& path, const OpenedFile& opened)
 {
     loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
     if (!opened.note.isEmpty())
-        QTimer::singleShot(0, this, [this, note = opened.note, path] {
-            QMessageBox::information(&m_window, "Open Music File", Quoted(path) + "\n\n" + note);
-        });
+        QTimer::singleShot(0, this, [this, opened, path] { showNote(path, opened); });
 }
 
 bool ComposerMode::openFile(const QString& path)
@@ -107,7 +105,7 @@ bool ComposerMode::openFile(const QString& path)
     }
     loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
     if (!opened.note.isEmpty())
-        QMessageBox::information(&m_window, "Open Music File", Quoted(path) + "\n\n" + opened.note);
+        showNote(path, opened);
     return true;
 }
 
@@ -216,6 +214,14 @@ void ComposerMode::closeWindow(QCloseEvent* event)
     m_recoveryTimer.stop();
     if (m_recovery)
         m_recovery->close();
+}
+
+void ComposerMode::showNote(const QString& path, const OpenedFile& opened)
+{
+    QMessageBox box(QMessageBox::Information, opened.isSong ? "Song File" : "Music Data",
+        Quoted(path) + "\n\n" + opened.note, QMessageBox::Ok, &m_window);
+    box.setObjectName("NoteBox");
+    box.exec();
 }
 
 void ComposerMode::showProblem(const QString& title, const QString& text)

@@ -171,7 +171,11 @@ void ComposerMode::noticeChanges()
     if (m_applying || !m_window.isEnabled())
         return;
     if (!WindowSongDiffers(m_window, m_shown)) {
+        const SongEdit::View before = ViewOf(m_shown);
         CaptureWindowSong(m_window, m_shown); // the view may have moved
+        // The recovery copy keeps the view too, so a restored song looks as it was left.
+        if (ViewOf(m_shown) != before && m_history.isModified() && !m_recoveryTimer.isActive())
+            m_recoveryTimer.start();
         return;
     }
     SongDocument now = m_shown;

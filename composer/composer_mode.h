@@ -100,6 +100,7 @@ private:
     void closeWindow(QCloseEvent* event);
     void writeRecoveryCopy();
     void showProblem(const QString& title, const QString& text);
+    void showNote(const QString& path, const OpenedFile& opened);
 
     Form1& m_window;
     SongDocument m_shown; // the song as last seen in the window

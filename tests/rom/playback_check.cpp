@@ -143,14 +143,18 @@ PlaybackReport CheckPlayback(
             report.faults.push_back(Line("track %d, step %lld (%.3f s): %.2f Hz heard, %.2f Hz due",
                 n.track + 1, static_cast<long long>(n.step), stepTime, heard, n.frequency));
         if (n.endsInKeyOff) {
+            // Silent from a frame after the key-off to a frame before the next step, as each
+            // event waits for a frame of its own.
             const std::size_t quiet
                 = static_cast<std::size_t>(end) + samples(timing.frameSeconds + 0.003);
             const std::size_t until = std::min({ quiet + samples(0.1),
-                static_cast<std::size_t>(end + stepSeconds * rate) - samples(0.005), c.size() });
+                static_cast<std::size_t>(end + (stepSeconds - timing.frameSeconds - 0.005) * rate),
+                c.size() });
             for (std::size_t i = quiet; i < until; ++i) {
                 if (std::abs(c[i]) > kLoud) {
-                    report.faults.push_back(Line("track %d, step %lld: sounds after its key-off",
-                        n.track + 1, static_cast<long long>(n.endStep)));
+                    report.faults.push_back(
+                        Line("track %d, step %lld: sounds %.1f ms after its key-off", n.track + 1,
+                            static_cast<long long>(n.endStep), (i - end) / rate * 1000));
                     break;
                 }
             }

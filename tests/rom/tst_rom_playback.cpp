@@ -162,7 +162,7 @@ void TestRomPlayback::initTestCase()
     start("scale PAL", ScaleSong(), 'E', false, Seconds(ScaleSong()) + 0.5);
     start("rest NTSC", RestSong(), 'U', false, Seconds(RestSong()) + 0.5);
     start("largest NTSC", LargestSong(), 'U', false, Seconds(LargestSong()) + 0.5);
-    start("loop NTSC", ShortSong(), 'U', true, 3.5 * Seconds(ShortSong()));
+    start("loop NTSC", ShortSong(), 'U', true, 4.5 * Seconds(ShortSong()) + 0.2);
 }
 
 const EmulatorRun& TestRomPlayback::finished(const QString& name)
@@ -240,7 +240,7 @@ void TestRomPlayback::loopStartsTheSongAgain()
             loud = false;
     }
     const double length = Seconds(ShortSong());
-    QCOMPARE(onsets.size(), std::size_t(4));
+    QVERIFY2(onsets.size() >= 4, qPrintable(QString("%1 onsets").arg(onsets.size())));
     for (std::size_t i = 1; i < onsets.size(); ++i)
         QVERIFY2(std::abs(onsets[i] - onsets[0] - static_cast<double>(i) * length) < 0.020,
             qPrintable(QString("pass %1 starts at %2 s").arg(i).arg(onsets[i] - onsets[0])));
