@@ -60,14 +60,15 @@ int main(int argc, char* argv[])
     window.move(0, 0);
 
     // Without --composer or a song file the window stays the classic program.
-    ComposerMode* composer = nullptr;
+    // Composer mode goes before the window it watches.
+    std::unique_ptr<ComposerMode> composer;
     if (commandLine.options.composer) {
-        composer = new ComposerMode(window); // owned by the window
+        composer = std::make_unique<ComposerMode>(window);
         if (!songFile.isEmpty())
             composer->openAtStart(songFile, opened);
     }
     window.show();
     if (composer)
-        QTimer::singleShot(0, composer, [composer] { composer->offerRecovery(); });
+        QTimer::singleShot(0, composer.get(), [&composer] { composer->offerRecovery(); });
     return app->exec();
 }
