@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 // Input that may change the song: looked at before it acts and just after.
@@ -59,6 +61,7 @@ ComposerMode::ComposerMode(Form1& window)
     new InstrumentEditing(*this);
     new RomBuilding(*this);
     qApp->installEventFilter(this);
+    m_settingsFields = { m_window.Text1, m_window.Text2, m_window.Text3 };
     for (QLineEdit* field : { m_window.Text1, m_window.Text2, m_window.Text3 })
         connect(field, &QLineEdit::textChanged, this, [this] { noticeChangesSoon(); });
     connect(
@@ -136,13 +139,15 @@ bool ComposerMode::eventFilter(QObject* watched, QEvent* event)
         closeWindow(static_cast<QCloseEvent*>(event));
         return !event->isAccepted();
     }
+    // The fields are known by their addresses, taken at the start: the window that is being
+    // destroyed still sends focus events, when it is no longer a Form1 to read them from.
+    const bool settingsField = std::find(m_settingsFields.begin(), m_settingsFields.end(), watched)
+        != m_settingsFields.end();
     // Undo and redo are the song's, not the settings fields' own.
-    if (event->type() == QEvent::ShortcutOverride
-        && (watched == m_window.Text1 || watched == m_window.Text2 || watched == m_window.Text3)
+    if (event->type() == QEvent::ShortcutOverride && settingsField
         && IsUndoOrRedoKey(static_cast<QKeyEvent*>(event)))
         return true;
-    if (event->type() == QEvent::FocusOut
-        && (watched == m_window.Text1 || watched == m_window.Text2 || watched == m_window.Text3))
+    if (event->type() == QEvent::FocusOut && settingsField)
         m_history.breakMerge();
     if (IsInput(event->type())) {
         noticeChanges();

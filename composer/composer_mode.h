@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -111,4 +112,5 @@ private:
     std::unique_ptr<RecoveryStore> m_recovery;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
+    std::array<const QObject*, 3> m_settingsFields {}; // Intro, Breaks, Tempo
 };
