@@ -4,6 +4,7 @@
 
 #include "caption.h"
 #include "instrument_editing.h"
+#include "rom_building.h"
 #include "window_song.h"
 
 #include "editor/form1.h"
@@ -58,6 +59,7 @@ ComposerMode::ComposerMode(Form1& window)
     CaptureWindowSong(m_window, m_shown);
     attachMenus();
     new InstrumentEditing(*this);
+    new RomBuilding(*this);
     qApp->installEventFilter(this);
     m_settingsFields = { m_window.Text1, m_window.Text2, m_window.Text3 };
     for (QLineEdit* field : { m_window.Text1, m_window.Text2, m_window.Text3 })
