@@ -51,7 +51,7 @@ bool IsUndoOrRedoKey(const QKeyEvent* key)
 } // namespace
 
 ComposerMode::ComposerMode(Form1& window)
-    : QObject(&window)
+    : QObject(nullptr)
     , m_window(window)
 {
     setObjectName("ComposerMode");

@@ -30,7 +30,8 @@ class ComposerMode : public QObject {
     Q_OBJECT
 
 public:
-    // Attaches to `window` (which owns this object) and turns it into composer mode.
+    // Attaches to `window` and turns it into composer mode. It must go before the window does:
+    // it watches the window's events to its end.
     explicit ComposerMode(Form1& window);
     ~ComposerMode() override;
 
