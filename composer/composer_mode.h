@@ -99,6 +99,9 @@ private:
     bool mayDropSong(const QString& why);
     void closeWindow(QCloseEvent* event);
     void writeRecoveryCopy();
+    // A chosen output file that is there and is not music data (a song file may name any
+    // file): asks before the build replaces it.
+    bool mayReplaceOutputFile();
     void showProblem(const QString& title, const QString& text);
     void showNote(const QString& path, const OpenedFile& opened);
 
