@@ -3,6 +3,7 @@
 
 #include "composer/composer_mode.h"
 #include "editor/form1.h"
+#include "playback/window/composer_playback.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -62,8 +63,10 @@ int main(int argc, char* argv[])
     // Without --composer or a song file the window stays the classic program.
     // Composer mode goes before the window it watches.
     std::unique_ptr<ComposerMode> composer;
+    std::unique_ptr<ComposerPlayback> playback; // goes before the composer mode it plays
     if (commandLine.options.composer) {
         composer = std::make_unique<ComposerMode>(window);
+        playback = std::make_unique<ComposerPlayback>(*composer);
         if (!songFile.isEmpty())
             composer->openAtStart(songFile, opened);
     }

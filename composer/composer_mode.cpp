@@ -3,6 +3,7 @@
 #include "composer_mode.h"
 
 #include "caption.h"
+#include "instrument_editing.h"
 #include "window_song.h"
 
 #include "editor/form1.h"
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +57,9 @@ ComposerMode::ComposerMode(Form1& window)
     setObjectName("ComposerMode");
     CaptureWindowSong(m_window, m_shown);
     attachMenus();
+    new InstrumentEditing(*this);
     qApp->installEventFilter(this);
+    m_settingsFields = { m_window.Text1, m_window.Text2, m_window.Text3 };
     for (QLineEdit* field : { m_window.Text1, m_window.Text2, m_window.Text3 })
         connect(field, &QLineEdit::textChanged, this, [this] { noticeChangesSoon(); });
     connect(
@@ -81,9 +86,8 @@ void ComposerMode::attachMenus()
     connect(w.mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
     connect(w.mnuSaveAs, &QAction::triggered, this, [this] { mnuSaveAs_Click(); });
 
-    // The instrument editor joins once it edits the song's patches; effects stay hidden.
+    // The instrument editor (InstrumentEditing) shows its own item; effects stay hidden.
     w.mnuAction->menuAction()->setVisible(true);
-    w.mnuEditInstrument->setVisible(false);
     w.mnuEditFX->setVisible(false);
     w.mnuStructure->setVisible(true);
     connect(w.mnuStructure, &QAction::triggered, this, [this] { mnuStructure_Click(); });
@@ -140,13 +144,15 @@ bool ComposerMode::eventFilter(QObject* watched, QEvent* event)
         closeWindow(static_cast<QCloseEvent*>(event));
         return !event->isAccepted();
     }
+    // The fields are known by their addresses, taken at the start: the window that is being
+    // destroyed still sends focus events, when it is no longer a Form1 to read them from.
+    const bool settingsField = std::find(m_settingsFields.begin(), m_settingsFields.end(), watched)
+        != m_settingsFields.end();
     // Undo and redo are the song's, not the settings fields' own.
-    if (event->type() == QEvent::ShortcutOverride
-        && (watched == m_window.Text1 || watched == m_window.Text2 || watched == m_window.Text3)
+    if (event->type() == QEvent::ShortcutOverride && settingsField
         && IsUndoOrRedoKey(static_cast<QKeyEvent*>(event)))
         return true;
-    if (event->type() == QEvent::FocusOut
-        && (watched == m_window.Text1 || watched == m_window.Text2 || watched == m_window.Text3))
+    if (event->type() == QEvent::FocusOut && settingsField)
         m_history.breakMerge();
     if (IsInput(event->type())) {
         noticeChanges();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -118,4 +119,5 @@ private:
     OpenedFile m_startNote; // the file opened at start, while its note waits
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
+    std::array<const QObject*, 3> m_settingsFields {}; // Intro, Breaks, Tempo
 };
