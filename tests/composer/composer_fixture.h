@@ -30,7 +30,7 @@ struct ComposerWindow {
     }
     QString recoveryFolder() const
     {
-        return data.path() + "/" + QCoreApplication::applicationName() + "/recovery";
+        return data.path() + "/tarnvel-ombrix-tracker/recovery";
     }
 };
 
