@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "input_file.h"
+#include "tool_messages.h"
 
 #include "output/byte_sink.h"
 #include "playback/playback_engine.h"
@@ -116,29 +117,13 @@ private:
     std::string m_error;
 };
 
-int Fail(std::FILE* err, const std::string& subject, const std::string& message)
-{
-    std::fprintf(err, "ombrix-music: %s: %s\n", ShownName(subject).c_str(), message.c_str());
-    return kExitFailed;
-}
-
-// The system's reason as the other commands word it.
-std::string ReasonOf(const OutError& error)
-{
-    if (error.code == EISDIR)
-        return "is a directory";
-    if (error.code == EFBIG)
-        return error.reason + ": not music data";
-    return error.reason;
-}
-
 // Reads and checks the file (a song file: what its build writes); an empty text, or why it
 // cannot be played.
 std::string Load(const std::string& path, std::FILE* err, MusicFile& file, SongPatches& patches)
 {
     const InputFile read = ReadInputFile(path, err);
     if (!read.ok)
-        return ReasonOf(read.error);
+        return InputReasonOf(read.error);
     patches = read.patches;
     file = ReadMusicFile(read.bytes);
     const CheckResult check = CheckMusicFile(file, read.bytes.size());
