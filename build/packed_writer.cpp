@@ -29,9 +29,7 @@ void PackedWriter::OpenOut(const std::string& name)
 {
     auto file = std::make_unique<OutputFile>(name);
     file->open(); // a failure stays in the sink and comes back from CloseOut
-    OutputFile* const opened = file.get();
     OpenOut(std::move(file));
-    m_file = opened;
 }
 
 void PackedWriter::OpenOut(std::unique_ptr<ByteSink> sink)
@@ -39,7 +37,6 @@ void PackedWriter::OpenOut(std::unique_ptr<ByteSink> sink)
     assert(sink);
     CloseOutOnUnload();
     m_sink = std::move(sink);
-    m_file = nullptr;
     OutFileNo = 1;
     PackPos = 0;
 }
@@ -105,7 +102,6 @@ OutError PackedWriter::CloseOut()
     }
     OutError error = m_sink->error();
     m_sink.reset();
-    m_file = nullptr;
     OutFileNo = 0;
     return error;
 }
@@ -116,6 +112,5 @@ void PackedWriter::CloseOutOnUnload()
         m_sink->discard();
         m_sink.reset();
     }
-    m_file = nullptr;
     OutFileNo = 0;
 }

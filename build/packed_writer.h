@@ -1,7 +1,6 @@
 #pragma once
 
 #include "output/byte_sink.h"
-#include "output/output_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,10 +72,6 @@ public:
     // without its end mark, so a build cut short leaves no file. OutFileNo becomes 0.
     void CloseOutOnUnload();
 
-    // The temporary file of an output opened on a name while it is being written, else "".
-    const char* temporaryPath() const { return m_file ? m_file->temporaryPath() : ""; }
-
 private:
     std::unique_ptr<ByteSink> m_sink;
-    OutputFile* m_file = nullptr; // m_sink, when OpenOut made it from a name
 };

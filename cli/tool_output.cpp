@@ -31,12 +31,13 @@ bool ToolOutput::open()
         m_file.openDescriptor(::fileno(m_out));
         return true;
     }
+    // Watching from before the temporary file exists.
+    m_cleanup = std::make_unique<RemoveOnSignal>();
     if (!m_file.open()) {
+        m_cleanup.reset();
         Fail(m_err, NameOf(m_a), "cannot write: " + ReasonOf(m_file.error()));
         return false;
     }
-    if (m_file.temporaryPath()[0] != '\0')
-        m_cleanup = std::make_unique<RemoveOnSignal>(m_file.temporaryPath());
     return true;
 }
 

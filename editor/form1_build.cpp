@@ -107,15 +107,10 @@ void Form1::mnuBuildMusic_Click()
         } else {
             // The window closing during the build drops the output (Form_Unload), which ends it.
             // Any other signal that ends the program removes the unfinished file first.
-            std::unique_ptr<RemoveOnSignal> cleanup;
+            const RemoveOnSignal cleanup(kCloseSignals);
             error = BuildMusicFile(
                 writer, m, path, intro, tempo,
-                [this, &cleanup](std::int32_t) {
-                    if (!cleanup)
-                        cleanup = std::make_unique<RemoveOnSignal>(
-                            writer.temporaryPath(), kCloseSignals);
-                    QCoreApplication::processEvents();
-                },
+                [](std::int32_t) { QCoreApplication::processEvents(); },
                 [this] { return writer.OutFileNo == 0 || CloseOnSignals::arrived(); });
         }
         closed = error.code == ECANCELED || CloseOnSignals::arrived();

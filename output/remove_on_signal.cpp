@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -13,7 +14,12 @@ constexpr std::array kEndingSignals { SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, 
     SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
     SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS };
 
-std::array<char, 4096> g_path {};
+// Two slots, so that a handler (on any thread) never reads a name half written: the next name
+// goes into the other slot, which then becomes the current one.
+std::array<std::array<char, 4096>, 2> g_paths {};
+std::atomic<int> g_current { -1 }; // -1: no file
+static_assert(std::atomic<int>::is_always_lock_free);
+
 std::array<struct sigaction, NSIG> g_old {};
 std::array<bool, NSIG> g_installed {};
 
@@ -21,8 +27,9 @@ std::array<bool, NSIG> g_installed {};
 // disposition it had before, is delivered once the handler returns.
 extern "C" void RemoveAndRaise(int signal)
 {
-    if (g_path[0] != '\0')
-        ::unlink(g_path.data());
+    const int current = g_current.load();
+    if (current >= 0)
+        ::unlink(g_paths[static_cast<std::size_t>(current)].data());
     ::sigaction(signal, &g_old[static_cast<std::size_t>(signal)], nullptr);
     ::raise(signal);
 }
@@ -40,11 +47,20 @@ void Install(int signal)
 
 } // namespace
 
-RemoveOnSignal::RemoveOnSignal(const char* path, std::span<const int> leaveAlone)
+void NoteTemporaryFile(const char* path)
 {
-    if (path[0] == '\0' || std::strlen(path) >= g_path.size())
+    const std::size_t length = std::strlen(path);
+    if (length == 0 || length >= g_paths[0].size()) {
+        g_current.store(-1);
         return;
-    std::strcpy(g_path.data(), path);
+    }
+    const int next = g_current.load() == 0 ? 1 : 0;
+    std::memcpy(g_paths[static_cast<std::size_t>(next)].data(), path, length + 1);
+    g_current.store(next);
+}
+
+RemoveOnSignal::RemoveOnSignal(std::span<const int> leaveAlone)
+{
     const auto install = [leaveAlone](int signal) {
         if (std::find(leaveAlone.begin(), leaveAlone.end(), signal) == leaveAlone.end())
             Install(signal);
@@ -62,5 +78,4 @@ RemoveOnSignal::~RemoveOnSignal()
             ::sigaction(static_cast<int>(at), &g_old[at], nullptr);
         g_installed[at] = false;
     }
-    g_path[0] = '\0';
 }

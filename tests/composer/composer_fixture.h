@@ -18,19 +18,19 @@
 struct ComposerWindow {
     QTemporaryDir data;
     std::unique_ptr<Form1> form;
-    ComposerMode* composer = nullptr;
+    std::unique_ptr<ComposerMode> composer; // goes before the window it watches
 
     ComposerWindow()
     {
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         form = std::make_unique<Form1>();
-        composer = new ComposerMode(*form);
+        composer = std::make_unique<ComposerMode>(*form);
         ShowActive(*form);
         form->Tracker->setFocus();
     }
     QString recoveryFolder() const
     {
-        return data.path() + "/" + QCoreApplication::applicationName() + "/recovery";
+        return data.path() + "/tarnvel-ombrix-tracker/recovery";
     }
 };
 
