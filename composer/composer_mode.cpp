@@ -52,7 +52,7 @@ bool IsUndoOrRedoKey(const QKeyEvent* key)
 } // namespace
 
 ComposerMode::ComposerMode(Form1& window)
-    : QObject(&window)
+    : QObject(nullptr)
     , m_window(window)
 {
     setObjectName("ComposerMode");
@@ -107,8 +107,15 @@ void ComposerMode::attachMenus()
     w.mnuChangeBuildFile->setVisible(true);
     connect(
         w.mnuChangeBuildFile, &QAction::triggered, this, [this] { mnuChangeBuildFile_Click(); });
-    // The build may rewrite the Tempo field; that is seen once the build is over.
-    connect(w.mnuBuildMusic, &QAction::triggered, this, [this] { noticeChanges(); });
+    // The build first makes sure of a chosen file it would replace; the Tempo field it may
+    // rewrite is seen once the build is over.
+    QObject::disconnect(w.mnuBuildMusic, &QAction::triggered, &w, nullptr);
+    connect(w.mnuBuildMusic, &QAction::triggered, this, [this] {
+        if (!mayReplaceOutputFile())
+            return;
+        m_window.mnuBuildMusic_Click();
+        noticeChanges();
+    });
 }
 
 QMenu* ComposerMode::menu(const QString& caption)
