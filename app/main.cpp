@@ -72,6 +72,6 @@ int main(int argc, char* argv[])
     }
     window.show();
     if (composer)
-        QTimer::singleShot(0, composer.get(), [&composer] { composer->offerRecovery(); });
+        QTimer::singleShot(0, composer.get(), [&composer] { composer->windowShown(); });
     return app->exec();
 }

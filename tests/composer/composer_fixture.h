@@ -28,10 +28,7 @@ struct ComposerWindow {
         ShowActive(*form);
         form->Tracker->setFocus();
     }
-    QString recoveryFolder() const
-    {
-        return data.path() + "/" + QCoreApplication::applicationName() + "/recovery";
-    }
+    QString recoveryFolder() const { return data.path() + "/tarnvel-ombrix-tracker/recovery"; }
 };
 
 // Answers a file dialog with a file name, as a user types it and presses Return.
