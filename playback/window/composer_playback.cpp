@@ -40,8 +40,11 @@ ComposerPlayback::ComposerPlayback(ComposerMode& composer)
     setObjectName("ComposerPlayback");
     attachMenu();
     attachPianoPreview();
-    for (int i = 0; i < 6; ++i)
-        m_captionPalettes[static_cast<std::size_t>(i)] = m_window.Label1[i]->palette();
+    m_windowWidget = &m_window;
+    for (std::size_t i = 0; i < 6; ++i) {
+        m_captions[i] = m_window.Label1[i];
+        m_captionPalettes[i] = m_window.Label1[i]->palette();
+    }
     // Installed after composer mode's, so it sees the window closing before the question
     // about unsaved changes, the build disable the window before it writes, and a caption's
     // click before the window's focus return.
@@ -229,21 +232,23 @@ void ComposerPlayback::tellNoSound(const QString& what)
 
 bool ComposerPlayback::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_window) {
+    if (watched == m_windowWidget) {
         if (event->type() == QEvent::Close
-            || (event->type() == QEvent::EnabledChange && !m_window.isEnabled()))
+            || (event->type() == QEvent::EnabledChange && !m_windowWidget->isEnabled()))
             stopPlaying(); // closing, or a build about to begin
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const auto* press = static_cast<QMouseEvent*>(event);
-        for (int i = 0; i < 6; ++i) {
-            if (watched != m_window.Label1[i] || press->button() != Qt::LeftButton)
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (watched != m_captions[i])
                 continue;
+            const auto track = static_cast<std::int32_t>(i + 1);
             if (press->modifiers() & Qt::ControlModifier)
-                solo(i + 1);
+                solo(track);
             else
-                toggleMute(i + 1);
+                toggleMute(track);
         }
     }
     return false; // the window's own handling goes on
