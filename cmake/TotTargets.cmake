@@ -4,6 +4,16 @@ function(tot_warnings target)
         $<$<BOOL:${TOT_WERROR}>:-Werror>)
 endfunction()
 
+# A widget-free static library of the program: the folder above its own on the include path
+# (sources name headers as "patch/fm_patch.h"), no moc, uic or rcc, the project's warnings.
+#   tot_core_library(name source ...)
+function(tot_core_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    tot_warnings(${name})
+endfunction()
+
 # Under the sanitizers, a test reports leaks too (only what the libraries under Qt keep is
 # suppressed, in tests/lsan.supp), so that no script has to set the sanitizers' options.
 function(tot_sanitizer_environment test)
