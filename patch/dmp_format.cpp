@@ -4,14 +4,38 @@
 #include "binary_fields.h"
 #include "patch_formats.h"
 
+#include <array>
+
 namespace {
 
 constexpr std::size_t kDmpSize = 51;
 constexpr std::uint8_t kVersion = 11;
 constexpr std::uint8_t kSystemYm2612Console = 2;
 constexpr std::uint8_t kModeFm = 1;
+constexpr std::size_t kFirstChannelField = 3;
 constexpr std::size_t kFirstOperator = 7;
 constexpr std::size_t kOperatorBytes = 11;
+
+constexpr std::array<ChannelField, 4> kChannelLayout = {
+    ChannelField::FmSensitivity,
+    ChannelField::Feedback,
+    ChannelField::Algorithm,
+    ChannelField::AmSensitivity,
+};
+
+constexpr std::array<OperatorField, kOperatorBytes> kOperatorLayout = {
+    OperatorField::Multiple,
+    OperatorField::TotalLevel,
+    OperatorField::AttackRate,
+    OperatorField::FirstDecayRate,
+    OperatorField::SustainLevel,
+    OperatorField::ReleaseRate,
+    OperatorField::AmplitudeModulation,
+    OperatorField::RateScaling,
+    OperatorField::Detune,
+    OperatorField::SecondDecayRate,
+    OperatorField::SsgEg,
+};
 
 } // namespace
 
@@ -42,27 +66,10 @@ PatchDecode DecodeDmp(std::span<const std::uint8_t> bytes)
         return result;
     }
     BinaryFields fields(bytes);
-    FmPatch& patch = result.patch;
-    patch.fmSensitivity = fields.take(3, "FMS", 7);
-    patch.feedback = fields.take(4, "FB", 7);
-    patch.algorithm = fields.take(5, "ALG", 7);
-    patch.amSensitivity = fields.take(6, "AMS", 3);
-    for (std::size_t n = 0; n < 4; ++n) {
-        const std::string op = OperatorName(n) + " ";
-        const std::size_t at = kFirstOperator + kOperatorBytes * n;
-        FmOperator& o = patch.operators[n];
-        o.multiple = fields.take(at, op + "MUL", 15);
-        o.totalLevel = fields.take(at + 1, op + "TL", 127);
-        o.attackRate = fields.take(at + 2, op + "AR", 31);
-        o.firstDecayRate = fields.take(at + 3, op + "D1R", 31);
-        o.firstDecayLevel = fields.take(at + 4, op + "SL", 15);
-        o.releaseRate = fields.take(at + 5, op + "RR", 15);
-        o.amplitudeModulation = fields.take(at + 6, op + "AM", 1);
-        o.rateScaling = fields.take(at + 7, op + "RS", 3);
-        o.detune = fields.take(at + 8, op + "DT", 7);
-        o.secondDecayRate = fields.take(at + 9, op + "D2R", 31);
-        o.ssgEg = fields.take(at + 10, op + "SSG-EG", 15);
-    }
+    fields.takeChannel(kFirstChannelField, kChannelLayout, result.patch);
+    for (std::size_t n = 0; n < 4; ++n)
+        fields.takeOperator(kFirstOperator + kOperatorBytes * n, n, kOperatorLayout,
+            DetuneForm::Register, result.patch.operators[n]);
     result.fault = fields.fault();
     return result;
 }
@@ -73,24 +80,9 @@ std::vector<std::uint8_t> EncodeDmp(const FmPatch& patch)
     bytes[0] = kVersion;
     bytes[1] = kSystemYm2612Console;
     bytes[2] = kModeFm;
-    bytes[3] = patch.fmSensitivity;
-    bytes[4] = patch.feedback;
-    bytes[5] = patch.algorithm;
-    bytes[6] = patch.amSensitivity;
-    for (std::size_t n = 0; n < 4; ++n) {
-        const FmOperator& o = patch.operators[n];
-        const std::size_t at = kFirstOperator + kOperatorBytes * n;
-        bytes[at] = o.multiple;
-        bytes[at + 1] = o.totalLevel;
-        bytes[at + 2] = o.attackRate;
-        bytes[at + 3] = o.firstDecayRate;
-        bytes[at + 4] = o.firstDecayLevel;
-        bytes[at + 5] = o.releaseRate;
-        bytes[at + 6] = o.amplitudeModulation;
-        bytes[at + 7] = o.rateScaling;
-        bytes[at + 8] = o.detune;
-        bytes[at + 9] = o.secondDecayRate;
-        bytes[at + 10] = o.ssgEg;
-    }
+    PutChannel(bytes, kFirstChannelField, kChannelLayout, patch);
+    for (std::size_t n = 0; n < 4; ++n)
+        PutOperator(bytes, kFirstOperator + kOperatorBytes * n, kOperatorLayout,
+            DetuneForm::Register, patch.operators[n]);
     return bytes;
 }

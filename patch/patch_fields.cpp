@@ -136,8 +136,7 @@ std::string PatchFault(const FmPatch& patch)
             const FieldRange range = RangeOf(field);
             const std::uint8_t value = FieldValue(patch.operators[n], field);
             if (value > range.max)
-                return OutOfRange(
-                    "OP" + std::to_string(n + 1) + " " + range.name, value, range.max);
+                return OutOfRange(OperatorName(n) + " " + range.name, value, range.max);
         }
     }
     for (const char c : patch.name) {

@@ -3,6 +3,7 @@
 #include "fm_patch.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ inline constexpr std::array<ChannelField, 6> kChannelFields = {
     ChannelField::Left,
     ChannelField::Right,
 };
+
+// "OP1" .. "OP4" for operator 0..3.
+inline std::string OperatorName(std::size_t n) { return "OP" + std::to_string(n + 1); }
 
 // A field's short name as patch editors print it ("TL", "D1R", "ALG") and its largest value.
 struct FieldRange {

@@ -77,7 +77,7 @@ std::string PatchToText(const FmPatch& patch)
         text += ' ' + std::to_string(FieldValue(patch, field));
     }
     for (std::size_t n = 0; n < patch.operators.size(); ++n) {
-        text += " OP" + std::to_string(n + 1);
+        text += " " + OperatorName(n);
         for (const OperatorField field : kOperatorFields)
             text += ' ' + std::to_string(FieldValue(patch.operators[n], field));
     }
@@ -101,7 +101,7 @@ PatchTextRead PatchFromText(std::string_view text)
         SetFieldValue(patch, field, value);
     }
     for (std::size_t n = 0; n < patch.operators.size(); ++n) {
-        const std::string op = "OP" + std::to_string(n + 1);
+        const std::string op = OperatorName(n);
         if (!words.expect(op, result.error))
             return result;
         for (const OperatorField field : kOperatorFields) {

@@ -23,6 +23,10 @@ constexpr std::size_t kChannelBlock = 64;
 constexpr std::size_t kNameBlock = 80;
 constexpr std::size_t kNameBytes = 16;
 constexpr std::array<std::size_t, 4> kBlockOperator = { 0, 2, 1, 3 }; // OP1, OP3, OP2, OP4
+constexpr std::array<ChannelField, 2> kChannelLayout = {
+    ChannelField::Algorithm,
+    ChannelField::Feedback,
+};
 
 // The name up to its first NUL; a byte that is not printable text becomes "?".
 std::string NameAt(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -56,21 +60,20 @@ PatchDecode DecodeY12(std::span<const std::uint8_t> bytes)
         const std::uint8_t dtMul = fields.takeBits(at, op + "DT and MUL", 0x7F);
         o.detune = static_cast<std::uint8_t>(dtMul >> 4 & 7);
         o.multiple = static_cast<std::uint8_t>(dtMul & 15);
-        o.totalLevel = fields.take(at + 1, op + "TL", 127);
+        o.totalLevel = fields.take(at + 1, n, OperatorField::TotalLevel);
         const std::uint8_t rsAr = fields.takeBits(at + 2, op + "RS and AR", 0xDF);
         o.rateScaling = static_cast<std::uint8_t>(rsAr >> 6);
         o.attackRate = static_cast<std::uint8_t>(rsAr & 31);
         const std::uint8_t amD1r = fields.takeBits(at + 3, op + "AM and D1R", 0x9F);
         o.amplitudeModulation = static_cast<std::uint8_t>(amD1r >> 7);
         o.firstDecayRate = static_cast<std::uint8_t>(amD1r & 31);
-        o.secondDecayRate = fields.take(at + 4, op + "D2R", 31);
+        o.secondDecayRate = fields.take(at + 4, n, OperatorField::SecondDecayRate);
         const std::uint8_t slRr = bytes[at + 5];
         o.firstDecayLevel = static_cast<std::uint8_t>(slRr >> 4);
         o.releaseRate = static_cast<std::uint8_t>(slRr & 15);
-        o.ssgEg = fields.take(at + 6, op + "SSG-EG", 15);
+        o.ssgEg = fields.take(at + 6, n, OperatorField::SsgEg);
     }
-    patch.algorithm = fields.take(kChannelBlock, "ALG", 7);
-    patch.feedback = fields.take(kChannelBlock + 1, "FB", 7);
+    fields.takeChannel(kChannelBlock, kChannelLayout, patch);
     patch.name = NameAt(bytes, kNameBlock);
     result.fault = fields.fault();
     return result;
