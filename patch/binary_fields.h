@@ -2,10 +2,15 @@
 
 #include "patch_fields.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+
+// The operators in the order the chip's registers hold them, as files that copy the registers
+// store their blocks: OP1, OP3, OP2, OP4.
+inline constexpr std::array<std::size_t, 4> kRegisterOrder = { 0, 2, 1, 3 };
 
 // How a binary patch file stores detune: as the register holds it (0..7, 0 and 4 none), or
 // centred, 0..6 with 3 for none (stored - 3 = -3..+3).

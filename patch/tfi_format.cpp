@@ -12,7 +12,6 @@ namespace {
 constexpr std::size_t kTfiSize = 42;
 constexpr std::size_t kVgiSize = 43;
 constexpr std::size_t kOperatorBytes = 10;
-constexpr std::array<std::size_t, 4> kBlockOperator = { 0, 2, 1, 3 }; // OP1, OP3, OP2, OP4
 
 constexpr std::array<ChannelField, 2> kChannelLayout = {
     ChannelField::Algorithm,
@@ -52,7 +51,7 @@ PatchDecode Decode(std::span<const std::uint8_t> bytes, bool vgi)
     }
     const std::size_t first = vgi ? 3 : 2;
     for (std::size_t block = 0; block < 4; ++block) {
-        const std::size_t n = kBlockOperator[block];
+        const std::size_t n = kRegisterOrder[block];
         fields.takeOperator(first + kOperatorBytes * block, n, kOperatorLayout, DetuneForm::Centred,
             patch.operators[n]);
     }
@@ -72,6 +71,6 @@ std::vector<std::uint8_t> EncodeTfi(const FmPatch& patch)
     PutChannel(bytes, 0, kChannelLayout, patch);
     for (std::size_t block = 0; block < 4; ++block)
         PutOperator(bytes, 2 + kOperatorBytes * block, kOperatorLayout, DetuneForm::Centred,
-            patch.operators[kBlockOperator[block]]);
+            patch.operators[kRegisterOrder[block]]);
     return bytes;
 }

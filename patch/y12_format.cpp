@@ -22,7 +22,6 @@ constexpr std::size_t kY12Size = 128;
 constexpr std::size_t kChannelBlock = 64;
 constexpr std::size_t kNameBlock = 80;
 constexpr std::size_t kNameBytes = 16;
-constexpr std::array<std::size_t, 4> kBlockOperator = { 0, 2, 1, 3 }; // OP1, OP3, OP2, OP4
 constexpr std::array<ChannelField, 2> kChannelLayout = {
     ChannelField::Algorithm,
     ChannelField::Feedback,
@@ -53,7 +52,7 @@ PatchDecode DecodeY12(std::span<const std::uint8_t> bytes)
     BinaryFields fields(bytes);
     FmPatch& patch = result.patch;
     for (std::size_t block = 0; block < 4; ++block) {
-        const std::size_t n = kBlockOperator[block];
+        const std::size_t n = kRegisterOrder[block];
         const std::string op = OperatorName(n) + " ";
         const std::size_t at = 16 * block;
         FmOperator& o = patch.operators[n];
