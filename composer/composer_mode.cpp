@@ -245,24 +245,23 @@ void ComposerMode::updateCaption()
 
 void ComposerMode::mnuUndo_Click()
 {
-    noticeChanges();
-    const SongEdit* edit = m_history.undo();
-    if (!edit)
-        return;
-    SongDocument song = m_shown;
-    UndoEdit(song, *edit);
-    showSong(song);
-    songWasChanged();
+    noticeChanges(); // changes not yet recorded become the edit that is undone
+    showHistoryStep(m_history.undo(), UndoEdit);
 }
 
 void ComposerMode::mnuRedo_Click()
 {
     noticeChanges();
-    const SongEdit* edit = m_history.redo();
+    showHistoryStep(m_history.redo(), RedoEdit);
+}
+
+void ComposerMode::showHistoryStep(
+    const SongEdit* edit, void (*apply)(SongDocument& song, const SongEdit& edit))
+{
     if (!edit)
         return;
     SongDocument song = m_shown;
-    RedoEdit(song, *edit);
+    apply(song, *edit);
     showSong(song);
     songWasChanged();
 }

@@ -95,6 +95,9 @@ private:
     void noticeChangesSoon();
     void songWasChanged();
     void showSong(const SongDocument& song);
+    // Shows the song with `edit` undone or redone by `apply` (nothing when there is none).
+    void showHistoryStep(
+        const SongEdit* edit, void (*apply)(SongDocument& song, const SongEdit& edit));
     void loadSong(const SongDocument& song, const QString& path, bool saved);
     void updateCaption();
     // Save / Discard / Cancel when the song has unsaved changes; true when it may go.
