@@ -1,6 +1,7 @@
 // ombrix-music playing a song file's patches: vgm, wav and rom take them from --song for an
 // output.bin (which has no room for patches) and from the song file itself when given one.
 #include "../player/audio_analysis.h"
+#include "../tool_run.h"
 
 #include "megadrive/patch_bytes.h"
 #include "patch/builtin_patches.h"
@@ -13,30 +14,12 @@
 #include "songfile/song_patches.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 
 namespace {
-
-const QString kProgram = QStringLiteral(OMBRIX_MUSIC_PATH);
-
-struct Run {
-    int status = -1;
-    QString err;
-};
-
-Run run(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(kProgram, arguments);
-    if (!process.waitForFinished(60000))
-        qWarning("ombrix-music did not finish");
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardError()) };
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -126,18 +109,19 @@ void TestPatchCli::vgmPlaysTheSongFilesPatches()
     Files f;
     QVERIFY(f.ok);
     const QString out = f.path("out.vgm");
-    Run r = run({ "vgm", f.path("output.bin"), "--song", f.path("song.ombrix"), "-o", out });
+    ToolRun r
+        = RunTool({ "vgm", f.path("output.bin"), "--song", f.path("song.ombrix"), "-o", out });
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(readFile(out), vgmOf(f.music, songPatches()));
 
     // A song file played directly uses its own patches; --song=FILE puts others in their place.
-    r = run({ "vgm", f.path("song.ombrix"), "-o", out });
+    r = RunTool({ "vgm", f.path("song.ombrix"), "-o", out });
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(readFile(out), vgmOf(f.music, songPatches()));
     SongDocument plain = song();
     SetSongPatches(plain, kDefaultPatches);
     QVERIFY(writeFile(f.path("plain.ombrix"), QByteArray::fromStdString(WriteSongFile(plain))));
-    r = run({ "vgm", f.path("song.ombrix"), "--song=" + f.path("plain.ombrix"), "-o", out });
+    r = RunTool({ "vgm", f.path("song.ombrix"), "--song=" + f.path("plain.ombrix"), "-o", out });
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(readFile(out), vgmOf(f.music, kDefaultPatches));
 }
@@ -146,9 +130,9 @@ void TestPatchCli::wavWithSongDiffersFromTheDefaultRender()
 {
     Files f;
     QVERIFY(f.ok);
-    Run r = run({ "wav", f.path("output.bin"), "-q", "-o", f.path("default.wav") });
+    ToolRun r = RunTool({ "wav", f.path("output.bin"), "-q", "-o", f.path("default.wav") });
     QVERIFY2(r.status == 0, qPrintable(r.err));
-    r = run(
+    r = RunTool(
         { "wav", f.path("output.bin"), "--song", f.path("song.ombrix"), "-o", f.path("song.wav") });
     QVERIFY2(r.status == 0, qPrintable(r.err));
     const QByteArray withSong = readFile(f.path("song.wav"));
@@ -175,10 +159,10 @@ void TestPatchCli::romCarriesTheSongFilesPatches()
 {
     Files f;
     QVERIFY(f.ok);
-    Run r = run(
+    ToolRun r = RunTool(
         { "rom", f.path("output.bin"), "--song", f.path("song.ombrix"), "-o", f.path("song.md") });
     QVERIFY2(r.status == 0, qPrintable(r.err));
-    r = run({ "rom", f.path("output.bin"), "-o", f.path("plain.md") });
+    r = RunTool({ "rom", f.path("output.bin"), "-o", f.path("plain.md") });
     QVERIFY2(r.status == 0, qPrintable(r.err));
     const QByteArray rom = readFile(f.path("song.md"));
     const QByteArray plain = readFile(f.path("plain.md"));
@@ -239,7 +223,7 @@ void TestPatchCli::songOptionRefusals()
     broken.replace(at, bell.size(), "Patch2 ALG 4 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 3 7 200 ");
     QVERIFY(writeFile(f.path("broken.ombrix"), QByteArray::fromStdString(broken)));
     arguments.replaceInStrings("@", f.dir.path());
-    const Run r = run(arguments);
+    const ToolRun r = RunTool(arguments);
     QCOMPARE(r.status, status);
     QCOMPARE(r.err, message.replace("@", f.dir.path()));
     QVERIFY(!QFile::exists(f.path("x")));

@@ -1,12 +1,12 @@
 // The cartridge image: header fields and checksum, the vectors, the song block where the
 // player reads it, the title from a song file's name, the patch bytes, what is refused, and
 // ombrix-music rom as a user runs it.
+#include "../tool_run.h"
 #include "megadrive/patch_bytes.h"
 #include "megadrive/player_image.h"
 #include "megadrive/rom_builder.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,20 +47,6 @@ void WriteBytes(const QString& path, const std::vector<std::uint8_t>& bytes)
     std::ofstream out(path.toStdString(), std::ios::binary);
     out.write(
         reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct Run {
-    int status;
-    QString err;
-};
-
-Run Tool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(OMBRIX_MUSIC_PATH, arguments);
-    process.waitForFinished(30000);
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardError()) };
 }
 
 } // namespace
@@ -234,9 +220,9 @@ void TestRomImage::toolWritesTheImage()
     QTemporaryDir dir;
     const QString in = dir.filePath("output.bin");
     WriteBytes(in, kSong);
-    QCOMPARE(Tool({ "rom", in, "-o", dir.filePath("song.md") }).status, 0);
+    QCOMPARE(RunTool({ "rom", in, "-o", dir.filePath("song.md") }).status, 0);
     QCOMPARE(FileBytes(dir.filePath("song.md")), Built(kSong));
-    QCOMPARE(Tool({ "rom", "--loop", in, "--output=" + dir.filePath("loop.md") }).status, 0);
+    QCOMPARE(RunTool({ "rom", "--loop", in, "--output=" + dir.filePath("loop.md") }).status, 0);
     RomSong looping;
     looping.loop = true;
     QCOMPARE(FileBytes(dir.filePath("loop.md")), Built(kSong, looping));
@@ -255,12 +241,13 @@ void TestRomImage::toolTakesTheTitleFromTheSongFile()
     titled.title = "NIGHT DRIVE";
 
     // The song file itself, compiled as the build compiles it; or output.bin with --song.
-    QCOMPARE(Tool({ "rom", songFile, "-o", dir.filePath("a.md") }).status, 0);
+    QCOMPARE(RunTool({ "rom", songFile, "-o", dir.filePath("a.md") }).status, 0);
     QCOMPARE(FileBytes(dir.filePath("a.md")), Built(kSong, titled));
-    QCOMPARE(Tool({ "rom", music, "--song", songFile, "-o", dir.filePath("b.md") }).status, 0);
+    QCOMPARE(RunTool({ "rom", music, "--song", songFile, "-o", dir.filePath("b.md") }).status, 0);
     QCOMPARE(FileBytes(dir.filePath("b.md")), Built(kSong, titled));
 
-    const Run notSong = Tool({ "rom", music, "--song=" + music, "-o", dir.filePath("c.md") });
+    const ToolRun notSong
+        = RunTool({ "rom", music, "--song=" + music, "-o", dir.filePath("c.md") });
     QCOMPARE(notSong.status, 1);
     QCOMPARE(notSong.err,
         "ombrix-music: " + music
@@ -275,7 +262,7 @@ void TestRomImage::toolRefusesBadInputAndKeepsTheOldFile()
     WriteBytes(in, { 0, 0, 5, 11, 20, 0xFF });
     const QString out = dir.filePath("song.md");
     WriteBytes(out, { 1, 2, 3 });
-    const Run run = Tool({ "rom", in, "-o", out });
+    const ToolRun run = RunTool({ "rom", in, "-o", out });
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err,
         "ombrix-music: " + in
@@ -283,13 +270,13 @@ void TestRomImage::toolRefusesBadInputAndKeepsTheOldFile()
     QCOMPARE(FileBytes(out), (std::vector<std::uint8_t> { 1, 2, 3 }));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
-    const Run missing = Tool({ "rom", dir.filePath("none.bin"), "-o", out });
+    const ToolRun missing = RunTool({ "rom", dir.filePath("none.bin"), "-o", out });
     QCOMPARE(missing.status, 1);
     QVERIFY2(missing.err.startsWith("ombrix-music: " + dir.filePath("none.bin") + ": "),
         qPrintable(missing.err));
 
     WriteBytes(in, kSong);
-    const Run unwritable = Tool({ "rom", in, "-o", dir.filePath("no/such/folder.md") });
+    const ToolRun unwritable = RunTool({ "rom", in, "-o", dir.filePath("no/such/folder.md") });
     QCOMPARE(unwritable.status, 1);
     QVERIFY2(unwritable.err.contains("cannot write"), qPrintable(unwritable.err));
 }
@@ -310,7 +297,7 @@ void TestRomImage::toolCommandLineErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run run = Tool(arguments);
+    const ToolRun run = RunTool(arguments);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.err, message);
 }

@@ -1,13 +1,12 @@
 // ombrix-music with song files, as a game's build script runs it: build writes the bytes the
 // window's build writes, and every command that reads music data also reads a song file.
+#include "../tool_run.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-const QString kProgram = QStringLiteral(OMBRIX_MUSIC_PATH);
 
 // The worked example of the compiler, as a song file.
 constexpr const char* kWorkedExample = "Tarnvel Ombrix Song 1\n"
@@ -21,24 +20,6 @@ constexpr const char* kWorkedExample = "Tarnvel Ombrix Song 1\n"
                                        "2 off . . . . .\n"
                                        "End\n";
 const QByteArray kWorkedExampleBytes = QByteArray::fromHex("2c01050a14184a944000ff");
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList& arguments, const QString& folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(kProgram, arguments);
-    if (!process.waitForFinished(60000))
-        qWarning("ombrix-music did not finish");
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -70,22 +51,22 @@ void TestSongCli::buildWritesTheWindowsBytes()
     QTemporaryDir dir;
     writeFile(dir.filePath("song.ombrix"), kWorkedExample);
 
-    Run r = run({ "build", "song.ombrix", "-o", "out/../music.bin" }, dir.path());
+    ToolRun r = RunTool({ "build", "song.ombrix", "-o", "out/../music.bin" }, dir.path());
     QCOMPARE(r.status, 1); // no folder "out": nothing written
     QVERIFY(!QFile::exists(dir.filePath("music.bin")));
 
-    r = run({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
+    r = RunTool({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QString());
     QCOMPARE(readFile(dir.filePath("music.bin")), kWorkedExampleBytes);
 
     // Without -o the file is output.bin in the current folder, as the window's build names it.
-    r = run({ "build", "song.ombrix" }, dir.path());
+    r = RunTool({ "build", "song.ombrix" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(readFile(dir.filePath("output.bin")), kWorkedExampleBytes);
 
     // An output.bin is no song file to build.
-    r = run({ "build", "output.bin", "-o", "again.bin" }, dir.path());
+    r = RunTool({ "build", "output.bin", "-o", "again.bin" }, dir.path());
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.startsWith("ombrix-music: output.bin: not a song file"), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.filePath("again.bin")));
@@ -112,14 +93,14 @@ void TestSongCli::commandsReadSongFiles()
     QFETCH(QString, output);
     QTemporaryDir dir;
     writeFile(dir.filePath("song.ombrix"), kWorkedExample);
-    const Run r = run(arguments, dir.path());
+    const ToolRun r = RunTool(arguments, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, output);
 
     // vgm plays the song exactly as it plays the file the build writes.
     writeFile(dir.filePath("output.bin"), kWorkedExampleBytes);
-    QCOMPARE(run({ "vgm", "song.ombrix", "-o", "a.vgm" }, dir.path()).status, 0);
-    QCOMPARE(run({ "vgm", "output.bin", "-o", "b.vgm" }, dir.path()).status, 0);
+    QCOMPARE(RunTool({ "vgm", "song.ombrix", "-o", "a.vgm" }, dir.path()).status, 0);
+    QCOMPARE(RunTool({ "vgm", "output.bin", "-o", "b.vgm" }, dir.path()).status, 0);
     QCOMPARE(readFile(dir.filePath("a.vgm")), readFile(dir.filePath("b.vgm")));
 }
 
@@ -134,7 +115,7 @@ void TestSongCli::refusesBrokenSongFiles()
         if (QByteArray(command) == "vgm" || QByteArray(command) == "wav")
             arguments << "-o"
                       << "out";
-        const Run r = run(arguments, dir.path());
+        const ToolRun r = RunTool(arguments, dir.path());
         QCOMPARE(r.status, 1);
         QCOMPARE(r.err,
             QString("ombrix-music: broken.ombrix: not a song this program reads: line 8: step 0, "
@@ -146,7 +127,7 @@ void TestSongCli::refusesBrokenSongFiles()
     QByteArray newer(kWorkedExample);
     newer.replace("View 0\n", "Swing 60\nView 0\n");
     writeFile(dir.filePath("newer.ombrix"), newer);
-    const Run r = run({ "check", "newer.ombrix" }, dir.path());
+    const ToolRun r = RunTool({ "check", "newer.ombrix" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err,
         QString("ombrix-music: newer.ombrix: warning: skipped 1 line with a key this program does "
