@@ -36,10 +36,10 @@ class TestMusicImport : public QObject {
     Q_OBJECT
 
 private slots:
-    void buildsTheWorkedExample();
+    void buildsTwoNotesAndAKeyOff();
     void buildsWhatTheWindowBuilds_data();
     void buildsWhatTheWindowBuilds();
-    void readsTheWorkedExampleBack();
+    void readsTwoNotesAndAKeyOffBack();
     void leadingEmptyStepsBuildTheSameBytes();
     void randomSongsBuildTheSameBytesAgain();
     void saysWhatTheFileCannotHold();
@@ -47,7 +47,7 @@ private slots:
     void refusesWhatIsNoMusicData();
 };
 
-void TestMusicImport::buildsTheWorkedExample()
+void TestMusicImport::buildsTwoNotesAndAKeyOff()
 {
     SongDocument song;
     song.intro = "300";
@@ -82,7 +82,7 @@ void TestMusicImport::buildsWhatTheWindowBuilds()
     QCOMPARE(QString::fromStdString(TempoTextAfterBuild(song.tempo)), after);
 }
 
-void TestMusicImport::readsTheWorkedExampleBack()
+void TestMusicImport::readsTwoNotesAndAKeyOffBack()
 {
     const MusicImport import = SongFromMusicData(Bytes("2c01050a14184a944000ff"));
     QVERIFY2(import.ok, import.error.c_str());

@@ -8,18 +8,18 @@
 
 namespace {
 
-// The worked example of the compiler, as a song file.
-constexpr const char* kWorkedExample = "Tarnvel Ombrix Song 1\n"
-                                       "Intro 300\n"
-                                       "Breaks 4\n"
-                                       "Tempo 5\n"
-                                       "Length 4\n"
-                                       "View 0\n"
-                                       "Cursor 0 0\n"
-                                       "0 C3 . . F#2 . .\n"
-                                       "2 off . . . . .\n"
-                                       "End\n";
-const QByteArray kWorkedExampleBytes = QByteArray::fromHex("2c01050a14184a944000ff");
+// C3 on track 1 and F#2 on track 4 at step 0, a key-off on track 1 at step 2, as a song file.
+constexpr const char* kTwoNotesAndKeyOff = "Tarnvel Ombrix Song 1\n"
+                                           "Intro 300\n"
+                                           "Breaks 4\n"
+                                           "Tempo 5\n"
+                                           "Length 4\n"
+                                           "View 0\n"
+                                           "Cursor 0 0\n"
+                                           "0 C3 . . F#2 . .\n"
+                                           "2 off . . . . .\n"
+                                           "End\n";
+const QByteArray kTwoNotesAndKeyOffBytes = QByteArray::fromHex("2c01050a14184a944000ff");
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -49,7 +49,7 @@ private slots:
 void TestSongCli::buildWritesTheWindowsBytes()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("song.ombrix"), kWorkedExample);
+    writeFile(dir.filePath("song.ombrix"), kTwoNotesAndKeyOff);
 
     ToolRun r = RunTool({ "build", "song.ombrix", "-o", "out/../music.bin" }, dir.path());
     QCOMPARE(r.status, 1); // no folder "out": nothing written
@@ -58,12 +58,12 @@ void TestSongCli::buildWritesTheWindowsBytes()
     r = RunTool({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(readFile(dir.filePath("music.bin")), kWorkedExampleBytes);
+    QCOMPARE(readFile(dir.filePath("music.bin")), kTwoNotesAndKeyOffBytes);
 
     // Without -o the file is output.bin in the current folder, as the window's build names it.
     r = RunTool({ "build", "song.ombrix" }, dir.path());
     QCOMPARE(r.status, 0);
-    QCOMPARE(readFile(dir.filePath("output.bin")), kWorkedExampleBytes);
+    QCOMPARE(readFile(dir.filePath("output.bin")), kTwoNotesAndKeyOffBytes);
 
     // An output.bin is no song file to build.
     r = RunTool({ "build", "output.bin", "-o", "again.bin" }, dir.path());
@@ -92,13 +92,13 @@ void TestSongCli::commandsReadSongFiles()
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
     QTemporaryDir dir;
-    writeFile(dir.filePath("song.ombrix"), kWorkedExample);
+    writeFile(dir.filePath("song.ombrix"), kTwoNotesAndKeyOff);
     const ToolRun r = RunTool(arguments, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, output);
 
     // vgm plays the song exactly as it plays the file the build writes.
-    writeFile(dir.filePath("output.bin"), kWorkedExampleBytes);
+    writeFile(dir.filePath("output.bin"), kTwoNotesAndKeyOffBytes);
     QCOMPARE(RunTool({ "vgm", "song.ombrix", "-o", "a.vgm" }, dir.path()).status, 0);
     QCOMPARE(RunTool({ "vgm", "output.bin", "-o", "b.vgm" }, dir.path()).status, 0);
     QCOMPARE(readFile(dir.filePath("a.vgm")), readFile(dir.filePath("b.vgm")));
@@ -107,7 +107,7 @@ void TestSongCli::commandsReadSongFiles()
 void TestSongCli::refusesBrokenSongFiles()
 {
     QTemporaryDir dir;
-    QByteArray broken(kWorkedExample);
+    QByteArray broken(kTwoNotesAndKeyOff);
     broken.replace("F#2", "E#2");
     writeFile(dir.filePath("broken.ombrix"), broken);
     for (const char* command : { "build", "list", "check", "vgm", "wav" }) {
@@ -124,7 +124,7 @@ void TestSongCli::refusesBrokenSongFiles()
     }
 
     // A newer program's key is skipped, with one warning.
-    QByteArray newer(kWorkedExample);
+    QByteArray newer(kTwoNotesAndKeyOff);
     newer.replace("View 0\n", "Swing 60\nView 0\n");
     writeFile(dir.filePath("newer.ombrix"), newer);
     const ToolRun r = RunTool({ "check", "newer.ombrix" }, dir.path());
