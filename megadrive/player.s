@@ -150,31 +150,29 @@ stopped:
         bsr     show_step
         bra.s   stopped
 
-| The next command word into d0 (12 bits), or -1 at the end mark.
+| The next command word into d0 (12 bits), or -1 at the end mark. A group of three bytes
+| holds two words: byte 0 and the high nibble of byte 1, then byte 2 and its low nibble.
 next_word:
         moveq   #0, %d0
         tst.b   %d7
         bne.s   1f
         move.b  (%a0), %d0
         cmpi.b  #0xFF, %d0
-        beq.s   2f
-        lsl.w   #4, %d0
+        beq.s   3f
         move.b  1(%a0), %d1
         lsr.b   #4, %d1
-        or.b    %d1, %d0
-        moveq   #1, %d7
-        rts
+        bra.s   2f
 1:      move.b  2(%a0), %d0
         cmpi.b  #0xFF, %d0
-        beq.s   2f
-        lsl.w   #4, %d0
+        beq.s   3f
         move.b  1(%a0), %d1
         andi.b  #0x0F, %d1
-        or.b    %d1, %d0
         addq.l  #3, %a0
-        moveq   #0, %d7
+2:      lsl.w   #4, %d0
+        or.b    %d1, %d0
+        bchg    #0, %d7                         | the other word of the group next
         rts
-2:      moveq   #-1, %d0
+3:      moveq   #-1, %d0
         rts
 
 | Plays the event of the word in d0 (kept): a note keys its channel off, sets its pitch and
