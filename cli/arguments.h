@@ -16,7 +16,8 @@ struct Arguments {
     bool fromGiven = false;
     bool watch = false; // play --watch
     bool loop = false; // --loop: the ROM starts the song again at its end
-    std::string song; // --song FILE: the ROM's title and patches from a song file
+    std::string song; // --song: the song file whose six patches vgm, wav and rom play (and the ROM
+                      // its title)
     std::string error; // set when the command line is wrong; one line
 };
 

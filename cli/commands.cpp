@@ -44,22 +44,32 @@ constexpr const char* kHelp
       "  -o, --output FILE     the file that vgm, wav, rom and build write; - for standard\n"
       "                        output\n"
       "  -q, --quiet           no progress bar while wav renders or play plays\n"
-      "      --song SONGFILE   for rom: the title and the six patches of a song file\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
       "      --from STEP       play from STEP, as list shows it in its Step column\n"
       "      --watch           play again from the top whenever a new build replaces FILE\n"
+      "      --song SONGFILE   vgm, wav, rom and play take the six patches of this song\n"
+      "                        file (default: FILE's own when it is a song file, else the\n"
+      "                        default patch)\n"
       "  -h, --help            this text\n"
       "      --version         the version\n"
       "\n"
       "Exit status: 0 on success; 1 when FILE breaks the layout or a file cannot be read or\n"
       "written; 2 when the command line is wrong. An output file appears only when complete.\n";
 
-// Reads the input and checks it for the commands that play it.
-bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, int& status)
+// Reads the input and checks it for the commands that play it; the patches are those of
+// --song, else the input's own.
+bool ReadChecked(
+    const Arguments& a, std::FILE* err, MusicFile& file, SongPatches& patches, int& status)
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok) {
         status = Fail(err, a.input, InputReasonOf(read.error));
+        return false;
+    }
+    patches = read.patches;
+    OutError songError;
+    if (!a.song.empty() && !ReadSongPatches(a.song, err, patches, songError)) {
+        status = Fail(err, a.song, ReasonOf(songError));
         return false;
     }
     file = ReadMusicFile(read.bytes);
@@ -111,9 +121,10 @@ int RunBuild(const Arguments& a, std::FILE* out, std::FILE* err)
 bool VgmOfInput(const Arguments& a, std::FILE* err, VgmResult& vgm, int& status)
 {
     MusicFile file;
-    if (!ReadChecked(a, err, file, status))
+    SongPatches patches;
+    if (!ReadChecked(a, err, file, patches, status))
         return false;
-    vgm = WriteVgm(file);
+    vgm = WriteVgm(file, patches);
     if (!vgm.ok) {
         status = Fail(err, a.input, vgm.error);
         return false;

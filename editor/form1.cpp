@@ -250,7 +250,7 @@ void Form1::buildLayout()
     Label3[1] = makeLabel(m_surface, "Label3_1", QRect(64, 204, 505, 17), "Octave 0-2",
         MakeFont("Lucida Console", 8.25, true), Qt::AlignHCenter | Qt::AlignTop);
 
-    OctaveSel = new QScrollBar(Qt::Horizontal, m_surface);
+    OctaveSel = new QuietScrollBar(Qt::Horizontal, m_surface);
     OctaveSel->setObjectName("OctaveSel");
     OctaveSel->setGeometry(64, 216, 506, 17);
     OctaveSel->setRange(0, 5);

@@ -41,6 +41,7 @@ public:
     bool preview(
         std::int32_t track, std::int32_t octave, std::int32_t semitone, const FmPatch& patch);
     void endPreview();
+    bool isPreviewing() const { return m_previewActive; }
 
     // Call now and then (a timer does): lets the sound output rest once nothing sounds.
     void update();

@@ -19,6 +19,9 @@ struct PlaybackSong {
 // The song as output.bin holds it; `file` must be readable.
 PlaybackSong SongFromMusicFile(MusicFile file);
 
+// The grid step at which the file built from `song` has its step 0.
+std::int64_t FirstGridStep(const Module1& song);
+
 // The grid compiled in memory exactly as "Build Music Data!" compiles it, then read back, so
 // that what is heard is what the file would hold.
 PlaybackSong SongFromModule(const Module1& song, std::int32_t intro, double tempo);

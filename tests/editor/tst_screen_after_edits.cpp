@@ -186,6 +186,49 @@ private slots:
             ruler->show();
         }
     }
+
+    void scrollBarAsAPlainScrollBar_data()
+    {
+        QTest::addColumn<int>("first");
+        for (int first : { 0, 1, 24, 25, 985, 5000, 9998, 9999 })
+            QTest::addRow("first step %d", first) << first;
+    }
+
+    // A plain scroll bar with the grid's settings in its place shows the same pixels, though
+    // the grid's bar shows what it drew before whenever it looks as it did then.
+    void scrollBarAsAPlainScrollBar()
+    {
+        QFETCH(int, first);
+        Form1 form;
+        ShowPlaced(form);
+        QScrollBar* bar = form.TrackPos;
+        auto* plain = new QScrollBar(Qt::Horizontal, bar->parentWidget());
+        plain->setGeometry(bar->geometry());
+        plain->setRange(bar->minimum(), bar->maximum());
+        plain->setSingleStep(bar->singleStep());
+        plain->setPageStep(bar->pageStep());
+        plain->stackUnder(bar);
+        plain->hide();
+        const QRect place = InWindow(form, bar);
+
+        for (int round = 0; round < 2; ++round) { // the second time from what the bar kept
+            for (bool enabled : { true, false }) {
+                form.setEnabled(enabled);
+                ScrollTo(form, first);
+                plain->setValue(first);
+                QApplication::processEvents();
+                bar->repaint();
+                const QImage shown = OnScreen(form, place);
+                bar->hide();
+                plain->show();
+                plain->repaint();
+                QCOMPARE(shown, OnScreen(form, place));
+                plain->hide();
+                bar->show();
+                ScrollTo(form, first == 0 ? 1 : 0);
+            }
+        }
+    }
 };
 
 QTEST_MAIN(ScreenAfterEditsTest)

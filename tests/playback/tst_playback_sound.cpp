@@ -2,6 +2,7 @@
 // scale, every note at its pitch and on time; a start step; mute and solo through the
 // engine; --watch playing each new build; and what happens without a sound server.
 #include "audio_analysis.h"
+#include "heard_notes.h"
 #include "sound_server.h"
 #include "strike_onset.h"
 
@@ -23,28 +24,6 @@
 namespace {
 
 const QString kProgram = QStringLiteral(OMBRIX_MUSIC_PATH);
-constexpr double kRate = 44100;
-
-struct Note {
-    int octave;
-    int letter; // 0..6 = C D E F G A B
-    int sharp;
-};
-
-// The pitch the chip makes of a note: its F-number at block = octave.
-double pitchOf(const Note& n)
-{
-    static constexpr int kFNumbers[12]
-        = { 644, 681, 722, 765, 810, 858, 910, 964, 1021, 1081, 1146, 1214 };
-    static constexpr int kSemitoneOfLetter[7] = { 0, 2, 4, 5, 7, 9, 11 };
-    const int fnum = kFNumbers[kSemitoneOfLetter[n.letter] + n.sharp];
-    return fnum * std::ldexp(1.0, n.octave - 1) * 7670453.0 / (144.0 * 1048576.0);
-}
-
-// C major from C4 to C5 on track 1, one note a step, keyed off after the last.
-const std::vector<Note> kScale = { { 4, 0, 0 }, { 4, 1, 0 }, { 4, 2, 0 }, { 4, 3, 0 }, { 4, 4, 0 },
-    { 4, 5, 0 }, { 4, 6, 0 }, { 5, 0, 0 } };
-
 std::vector<std::uint8_t> build(const std::vector<Note>& notes, int track, int tempo)
 {
     Module1 song;
@@ -70,49 +49,6 @@ bool replaceFile(const QString& path, const std::vector<std::uint8_t>& bytes)
 {
     const QString partial = path + ".partial";
     return writeFile(partial, bytes) && std::rename(qPrintable(partial), qPrintable(path)) == 0;
-}
-
-std::span<const double> part(const std::vector<double>& samples, double from, double seconds)
-{
-    const auto start = static_cast<std::size_t>(std::max(0.0, from) * kRate);
-    if (start >= samples.size())
-        return {};
-    const auto count = std::min(samples.size() - start, static_cast<std::size_t>(seconds * kRate));
-    return std::span<const double>(samples).subspan(start, count);
-}
-
-// Checks that each note is heard at its pitch (within 10 cents) and at its step's time
-// after the first note's onset (within 30 ms). `secondsPerStep`: the song's step.
-void verifyNotes(
-    const std::vector<double>& recording, const std::vector<Note>& notes, double secondsPerStep)
-{
-    const std::size_t sound = FirstSound(recording, 0.01);
-    QVERIFY2(sound < recording.size(), "nothing was heard");
-    const std::size_t first = StrikeOnset(
-        recording, sound > 2205 ? sound - 2205 : 0, sound + static_cast<std::size_t>(0.1 * kRate));
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        const double due
-            = static_cast<double>(first) / kRate + static_cast<double>(i) * secondsPerStep;
-        const std::size_t onset = StrikeOnset(recording,
-            static_cast<std::size_t>(std::max(0.0, due - 0.4 * secondsPerStep) * kRate),
-            static_cast<std::size_t>((due + 0.4 * secondsPerStep) * kRate));
-        const double late = static_cast<double>(onset) / kRate - due;
-        const double pitch = pitchOf(notes[i]);
-        // Half a semitone either side: the neighbouring notes' tails stay out of the search.
-        const std::span<const double> held
-            = part(recording, static_cast<double>(onset) / kRate + 0.03, secondsPerStep - 0.05);
-        const double found = StrongestFrequency(held, kRate, pitch * 0.9715, pitch * 1.0293);
-        const QString what = QString("note %1: onset %2 ms off its step, %3 Hz for %4 Hz")
-                                 .arg(i)
-                                 .arg(late * 1000, 0, 'f', 1)
-                                 .arg(found, 0, 'f', 2)
-                                 .arg(pitch, 0, 'f', 2);
-        QVERIFY2(std::abs(late) <= 0.030, qPrintable(what));
-        QVERIFY2(std::abs(Cents(found, pitch)) <= 10, qPrintable(what));
-        // Heard, not just the least of the noise: the note stands out from a pitch beside it.
-        QVERIFY2(Magnitude(held, pitch, kRate) > 4 * Magnitude(held, pitch * 1.12, kRate),
-            qPrintable(what + ": not heard"));
-    }
 }
 
 struct Run {

@@ -262,7 +262,9 @@ void TestRomImage::toolTakesTheTitleFromTheSongFile()
 
     const Run notSong = Tool({ "rom", music, "--song=" + music, "-o", dir.filePath("c.md") });
     QCOMPARE(notSong.status, 1);
-    QCOMPARE(notSong.err, "ombrix-music: " + music + ": not a song file\n");
+    QCOMPARE(notSong.err,
+        "ombrix-music: " + music
+            + ": not a song file (its first line is not \"Tarnvel Ombrix Song 1\")\n");
     QVERIFY(!QFile::exists(dir.filePath("c.md")));
 }
 

@@ -11,6 +11,7 @@
 #include "song/cell_codes.h"
 #include "song/module1.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <map>
@@ -167,8 +168,18 @@ void TestRomPlayback::initTestCase()
 
 const EmulatorRun& TestRomPlayback::finished(const QString& name)
 {
+    // Every run is polled, so that each stops as soon as it has recorded enough.
     EmulatorRun& run = *m_runs.at(name).run;
-    if (!run.wait(50))
+    QElapsedTimer waited;
+    waited.start();
+    while (!run.poll() && waited.elapsed() < 50000) {
+        for (auto& [other, r] : m_runs)
+            r.run->poll();
+        QTest::qSleep(20);
+    }
+    if (!run.poll())
+        run.wait(0);
+    if (!run.error().empty())
         qWarning("%s: %s", qPrintable(name), run.error().c_str());
     return run;
 }
