@@ -1,25 +1,10 @@
 #include "arguments.h"
 
-namespace {
+#include "command_table.h"
 
-Arguments::Command CommandOf(const std::string& word)
-{
-    if (word == "list")
-        return Arguments::Command::List;
-    if (word == "check")
-        return Arguments::Command::Check;
-    if (word == "vgm")
-        return Arguments::Command::Vgm;
-    if (word == "wav")
-        return Arguments::Command::Wav;
-    if (word == "rom")
-        return Arguments::Command::Rom;
-    if (word == "build")
-        return Arguments::Command::Build;
-    if (word == "play")
-        return Arguments::Command::Play;
-    return Arguments::Command::None;
-}
+#include "output/byte_sink.h"
+
+namespace {
 
 // A step number for --from: decimal digits only, at most what a song can hold.
 bool ParseStep(const std::string& text, std::int64_t& step)
@@ -92,38 +77,45 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             a.output = w.substr(2);
             outputGiven = true;
         } else {
-            return Wrong("unknown option " + w);
+            return Wrong("unknown option " + ShownName(w));
         }
     }
     if (operands.empty())
         return Wrong("no command given");
-    a.command = CommandOf(operands[0]);
-    if (a.command == Arguments::Command::None)
-        return Wrong("unknown command " + operands[0]);
-    const bool build = a.command == Arguments::Command::Build;
+    const ToolCommand* tool = FindCommand(operands[0]);
+    if (!tool)
+        return Wrong("unknown command " + ShownName(operands[0]));
+    a.command = tool->command;
+    a.word = operands[0];
     if (operands.size() < 2)
-        return Wrong(operands[0] + (build ? " needs a song file" : " needs a music data file"));
+        return Wrong(operands[0] + " needs " + std::string(tool->fileKind));
     if (operands.size() > 2)
-        return Wrong("unexpected argument " + operands[2]);
+        return Wrong("unexpected argument " + ShownName(operands[2]));
     a.input = operands[1];
-    const bool writes = a.command == Arguments::Command::Vgm || a.command == Arguments::Command::Wav
-        || a.command == Arguments::Command::Rom;
-    if (writes && (!outputGiven || a.output.empty()))
-        return Wrong(operands[0] + " needs an output file: -o FILE");
     if (a.loop && a.command != Arguments::Command::Rom)
         return Wrong("--loop is only for rom");
-    if (!a.song.empty() && a.command != Arguments::Command::Rom)
-        return Wrong("--song is only for rom");
-    if (build) {
+    const bool takesSong = a.command == Arguments::Command::Vgm
+        || a.command == Arguments::Command::Wav || a.command == Arguments::Command::Rom
+        || a.command == Arguments::Command::Play;
+    if (!a.song.empty() && !takesSong)
+        return Wrong("--song is only for vgm, wav, rom and play");
+    switch (tool->output) {
+    case OutputUse::None:
+        if (outputGiven)
+            return Wrong(operands[0] + " writes no file: -o is not for it");
+        break;
+    case OutputUse::Required:
+        if (!outputGiven || a.output.empty())
+            return Wrong(operands[0] + " needs an output file: -o FILE");
+        break;
+    case OutputUse::OutputBin:
         // Like the window's build: output.bin, here in the current folder.
         if (!outputGiven)
             a.output = "output.bin";
         else if (a.output.empty())
-            return Wrong("build needs an output file name after -o");
-        return a;
+            return Wrong(operands[0] + " needs an output file name after -o");
+        break;
     }
-    if (!writes && outputGiven)
-        return Wrong(operands[0] + " writes no file: -o is not for it");
     const bool plays = a.command == Arguments::Command::Play;
     if (!plays && (a.fromGiven || a.watch))
         return Wrong(std::string(a.fromGiven ? "--from" : "--watch") + " is only for play");

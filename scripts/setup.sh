@@ -11,6 +11,7 @@ packages=(
     clang-format
     qt6-base-dev
     libgl-dev
+    libxcb1-dev
     libbenchmark-dev
     libgme-dev
     librtaudio-dev

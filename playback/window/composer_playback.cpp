@@ -3,6 +3,7 @@
 #include "document_song.h"
 
 #include "composer/composer_mode.h"
+#include "composer/instrument_editing.h"
 #include "editor/form1.h"
 #include "editor/grid_geometry.h"
 #include "song/cell_codes.h"
@@ -204,14 +205,11 @@ void ComposerPlayback::previewEntered(std::int16_t button)
         return;
     m_previewCode = code;
     const PreviewNote note = PreviewNoteOf(code);
-    const SongPatchesRead patches = SongPatchesOf(m_composer.song());
-    if (!m_engine.preview(
-            row + 1, note.octave, note.semitone, patches.patches[static_cast<std::size_t>(row)])) {
+    // While the instrument editor is open, the patch as it stands in its fields.
+    if (!m_engine.preview(row + 1, note.octave, note.semitone, PatchToHear(m_composer, row))) {
+        // No box here: it would stand in the way of the press that is entering the note. Play
+        // Song and Play From Cursor say why nothing sounds.
         m_previewCode = 0;
-        if (!m_previewFailureTold) {
-            m_previewFailureTold = true;
-            tellNoSound("Cannot sound the note");
-        }
         return;
     }
     if (!m_follow.isActive())

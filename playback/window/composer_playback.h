@@ -65,5 +65,4 @@ private:
     std::array<QWidget*, 6> m_captions {};
     std::array<QPalette, 6> m_captionPalettes;
     std::int32_t m_previewCode = 0; // the note sounding while a piano button is held
-    bool m_previewFailureTold = false;
 };

@@ -11,6 +11,7 @@
 #include "song/cell_codes.h"
 #include "song/module1.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <map>
@@ -84,6 +85,14 @@ std::vector<std::uint8_t> RestSong()
     g.set(4, 110, kCellKeyOff);
     g.set(1, 112, kCellKeyOff).set(6, 112, kCellKeyOff);
     return CompileToBytes(g.song, 0, 3);
+}
+
+// Tempo 64, written as a T byte of 0: a step of 64 frames.
+std::vector<std::uint8_t> SlowSong()
+{
+    Grid g(3);
+    g.set(5, 0, Note(4, 9)).set(5, 1, kCellKeyOff).set(5, 2, Note(5, 0));
+    return CompileToBytes(g.song, 0, 64);
 }
 
 // The largest song the editor can make, every cell a note, one frame a step: its data
@@ -162,13 +171,24 @@ void TestRomPlayback::initTestCase()
     start("scale PAL", ScaleSong(), 'E', false, Seconds(ScaleSong()) + 0.5);
     start("rest NTSC", RestSong(), 'U', false, Seconds(RestSong()) + 0.5);
     start("largest NTSC", LargestSong(), 'U', false, Seconds(LargestSong()) + 0.5);
-    start("loop NTSC", ShortSong(), 'U', true, 3.5 * Seconds(ShortSong()));
+    start("slow NTSC", SlowSong(), 'U', false, Seconds(SlowSong()) + 0.5);
+    start("loop NTSC", ShortSong(), 'U', true, 4.5 * Seconds(ShortSong()) + 0.2);
 }
 
 const EmulatorRun& TestRomPlayback::finished(const QString& name)
 {
+    // Every run is polled, so that each stops as soon as it has recorded enough.
     EmulatorRun& run = *m_runs.at(name).run;
-    if (!run.wait(50))
+    QElapsedTimer waited;
+    waited.start();
+    while (!run.poll() && waited.elapsed() < 50000) {
+        for (auto& [other, r] : m_runs)
+            r.run->poll();
+        QTest::qSleep(20);
+    }
+    if (!run.poll())
+        run.wait(0);
+    if (!run.error().empty())
         qWarning("%s: %s", qPrintable(name), run.error().c_str());
     return run;
 }
@@ -181,6 +201,7 @@ void TestRomPlayback::everyNoteAtItsPitchAndOnset_data()
     // A PAL console starts events on its 20.1 ms frames.
     QTest::newRow("a scale on each of the six tracks, PAL") << "scale PAL" << 0.0202;
     QTest::newRow("two and three notes on one step, a long rest, key-offs") << "rest NTSC" << 0.020;
+    QTest::newRow("tempo 64: a T byte of 0") << "slow NTSC" << 0.020;
     QTest::newRow("the largest song, every cell filled, data past 64 KB")
         << "largest NTSC" << 0.020;
 }
@@ -240,7 +261,7 @@ void TestRomPlayback::loopStartsTheSongAgain()
             loud = false;
     }
     const double length = Seconds(ShortSong());
-    QCOMPARE(onsets.size(), std::size_t(4));
+    QVERIFY2(onsets.size() >= 4, qPrintable(QString("%1 onsets").arg(onsets.size())));
     for (std::size_t i = 1; i < onsets.size(); ++i)
         QVERIFY2(std::abs(onsets[i] - onsets[0] - static_cast<double>(i) * length) < 0.020,
             qPrintable(QString("pass %1 starts at %2 s").arg(i).arg(onsets[i] - onsets[0])));
