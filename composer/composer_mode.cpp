@@ -3,6 +3,8 @@
 #include "composer_mode.h"
 
 #include "caption.h"
+#include "instrument_editing.h"
+#include "rom_building.h"
 #include "window_song.h"
 
 #include "editor/form1.h"
@@ -15,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,13 +52,16 @@ bool IsUndoOrRedoKey(const QKeyEvent* key)
 } // namespace
 
 ComposerMode::ComposerMode(Form1& window)
-    : QObject(&window)
+    : QObject(nullptr)
     , m_window(window)
 {
     setObjectName("ComposerMode");
     CaptureWindowSong(m_window, m_shown);
     attachMenus();
+    new InstrumentEditing(*this);
+    new RomBuilding(*this);
     qApp->installEventFilter(this);
+    m_settingsFields = { m_window.Text1, m_window.Text2, m_window.Text3 };
     for (QLineEdit* field : { m_window.Text1, m_window.Text2, m_window.Text3 })
         connect(field, &QLineEdit::textChanged, this, [this] { noticeChangesSoon(); });
     connect(
@@ -81,9 +88,8 @@ void ComposerMode::attachMenus()
     connect(w.mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
     connect(w.mnuSaveAs, &QAction::triggered, this, [this] { mnuSaveAs_Click(); });
 
-    // The instrument editor joins once it edits the song's patches; effects stay hidden.
+    // The instrument editor (InstrumentEditing) shows its own item; effects stay hidden.
     w.mnuAction->menuAction()->setVisible(true);
-    w.mnuEditInstrument->setVisible(false);
     w.mnuEditFX->setVisible(false);
     w.mnuStructure->setVisible(true);
     connect(w.mnuStructure, &QAction::triggered, this, [this] { mnuStructure_Click(); });
@@ -101,8 +107,15 @@ void ComposerMode::attachMenus()
     w.mnuChangeBuildFile->setVisible(true);
     connect(
         w.mnuChangeBuildFile, &QAction::triggered, this, [this] { mnuChangeBuildFile_Click(); });
-    // The build may rewrite the Tempo field; that is seen once the build is over.
-    connect(w.mnuBuildMusic, &QAction::triggered, this, [this] { noticeChanges(); });
+    // The build first makes sure of a chosen file it would replace; the Tempo field it may
+    // rewrite is seen once the build is over.
+    QObject::disconnect(w.mnuBuildMusic, &QAction::triggered, &w, nullptr);
+    connect(w.mnuBuildMusic, &QAction::triggered, this, [this] {
+        if (!mayReplaceOutputFile())
+            return;
+        m_window.mnuBuildMusic_Click();
+        noticeChanges();
+    });
 }
 
 QMenu* ComposerMode::menu(const QString& caption)
@@ -133,13 +146,15 @@ bool ComposerMode::eventFilter(QObject* watched, QEvent* event)
         closeWindow(static_cast<QCloseEvent*>(event));
         return !event->isAccepted();
     }
+    // The fields are known by their addresses, taken at the start: the window that is being
+    // destroyed still sends focus events, when it is no longer a Form1 to read them from.
+    const bool settingsField = std::find(m_settingsFields.begin(), m_settingsFields.end(), watched)
+        != m_settingsFields.end();
     // Undo and redo are the song's, not the settings fields' own.
-    if (event->type() == QEvent::ShortcutOverride
-        && (watched == m_window.Text1 || watched == m_window.Text2 || watched == m_window.Text3)
+    if (event->type() == QEvent::ShortcutOverride && settingsField
         && IsUndoOrRedoKey(static_cast<QKeyEvent*>(event)))
         return true;
-    if (event->type() == QEvent::FocusOut
-        && (watched == m_window.Text1 || watched == m_window.Text2 || watched == m_window.Text3))
+    if (event->type() == QEvent::FocusOut && settingsField)
         m_history.breakMerge();
     if (IsInput(event->type())) {
         noticeChanges();
@@ -165,7 +180,11 @@ void ComposerMode::noticeChanges()
     if (m_applying || !m_window.isEnabled())
         return;
     if (!WindowSongDiffers(m_window, m_shown)) {
+        const SongEdit::View before = ViewOf(m_shown);
         CaptureWindowSong(m_window, m_shown); // the view may have moved
+        // The recovery copy keeps the view too, so a restored song looks as it was left.
+        if (ViewOf(m_shown) != before && m_history.isModified() && !m_recoveryTimer.isActive())
+            m_recoveryTimer.start();
         return;
     }
     SongDocument now = m_shown;
