@@ -99,7 +99,8 @@ struct Files {
     {
         music = BytesOf(BuildSongBytes(OrganAndBellSong()));
         ok = WriteFile(path("output.bin"), music)
-            && WriteFile(path("song.ombrix"), QByteArray::fromStdString(WriteSongFile(OrganAndBellSong())));
+            && WriteFile(
+                path("song.ombrix"), QByteArray::fromStdString(WriteSongFile(OrganAndBellSong())));
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 
