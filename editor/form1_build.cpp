@@ -25,7 +25,7 @@
 
 namespace {
 
-double fieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
+double FieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
 
 // The signals that ask the program to end: they close the window as its close box would. During
 // a build that drops the unfinished file, and an older output.bin stays.
@@ -144,13 +144,13 @@ void Form1::mnuBuildMusic_Click()
 
     // The fields, settled: a tempo typed but not yet confirmed whose bytes would not describe it
     // is held to 1..64 first; 64 is written as 0, and the field then reads "64" again.
-    const std::int32_t intro = FloorToInt32(fieldValue(Text1));
-    if (TempoNeedsRule(fieldValue(Text3)))
+    const std::int32_t intro = FloorToInt32(FieldValue(Text1));
+    if (TempoNeedsRule(FieldValue(Text3)))
         SetTextIfDiffers(Text3, TempoRuleText(Text3->text().toStdString()));
-    if (fieldValue(Text3) == 64)
+    if (FieldValue(Text3) == 64)
         SetTextIfDiffers(Text3, "0");
-    const double tempo = fieldValue(Text3);
-    if (fieldValue(Text3) == 0)
+    const double tempo = FieldValue(Text3);
+    if (FieldValue(Text3) == 0)
         SetTextIfDiffers(Text3, "64");
 
     OutError error;

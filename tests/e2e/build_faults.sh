@@ -10,6 +10,7 @@
 #   stays ignored.
 EXE=$1
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/menu.sh"
 
 DIR="$WORK/$(printf 'x\xffdir')"
 mkdir "$DIR"
