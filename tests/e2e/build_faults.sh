@@ -10,7 +10,6 @@
 #   stays ignored.
 EXE=$1
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/menu.sh"
 
 DIR="$WORK/$(printf 'x\xffdir')"
 mkdir "$DIR"

@@ -5,7 +5,6 @@
 # the executable byte for byte with the bytes the compile rules give.
 EXE=$1
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/menu.sh"
 
 OUT="$(dirname "$EXE")/output.bin"
 rm -f "$OUT"

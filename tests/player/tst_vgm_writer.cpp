@@ -225,7 +225,8 @@ void TestVgmWriter::longWaitsAreSplit()
 
 void TestVgmWriter::defaultPatchesKeepTheBytesTheyAlwaysMade()
 {
-    // The VGM of the worked example as the writer made it with its one built-in voice.
+    // The VGM of C3 and F#2 with a key-off two steps later, as the writer made it with its one
+    // built-in voice.
     const std::vector<std::uint8_t> vgm = vgmOf("2C 01 05 0A 14 18 4A 94 40 00 FF");
     const QByteArray hash = QCryptographicHash::hash(
         QByteArrayView(vgm.data(), static_cast<qsizetype>(vgm.size())), QCryptographicHash::Sha1);
