@@ -216,7 +216,7 @@ void TestComposerMode::structuredViewListsTheWords()
 {
     ComposerWindow w;
     Form1& f = *w.form;
-    // The worked example of the compiler: C3 on track 1 and F#2 on track 4 at step 0, a key-off
+    // C3 on track 1 and F#2 on track 4 at step 0, a key-off
     // on track 1 at step 2.
     w.composer->changeSong([](SongDocument& s) {
         s.resize(4);

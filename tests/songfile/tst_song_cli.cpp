@@ -9,18 +9,18 @@ namespace {
 
 const QString kProgram = QStringLiteral(OMBRIX_MUSIC_PATH);
 
-// The worked example of the compiler, as a song file.
-constexpr const char* kWorkedExample = "Tarnvel Ombrix Song 1\n"
-                                       "Intro 300\n"
-                                       "Breaks 4\n"
-                                       "Tempo 5\n"
-                                       "Length 4\n"
-                                       "View 0\n"
-                                       "Cursor 0 0\n"
-                                       "0 C3 . . F#2 . .\n"
-                                       "2 off . . . . .\n"
-                                       "End\n";
-const QByteArray kWorkedExampleBytes = QByteArray::fromHex("2c01050a14184a944000ff");
+// C3 on track 1 and F#2 on track 4 at step 0, a key-off on track 1 at step 2, Intro 300, Tempo 5.
+constexpr const char* kTwoNotesAndAKeyOff = "Tarnvel Ombrix Song 1\n"
+                                            "Intro 300\n"
+                                            "Breaks 4\n"
+                                            "Tempo 5\n"
+                                            "Length 4\n"
+                                            "View 0\n"
+                                            "Cursor 0 0\n"
+                                            "0 C3 . . F#2 . .\n"
+                                            "2 off . . . . .\n"
+                                            "End\n";
+const QByteArray kTwoNotesAndAKeyOffBytes = QByteArray::fromHex("2c01050a14184a944000ff");
 
 struct Run {
     int status = -1;
@@ -68,7 +68,7 @@ private slots:
 void TestSongCli::buildWritesTheWindowsBytes()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath("song.ombrix"), kWorkedExample);
+    WriteFile(dir.filePath("song.ombrix"), kTwoNotesAndAKeyOff);
 
     Run r = RunOmbrixMusic({ "build", "song.ombrix", "-o", "out/../music.bin" }, dir.path());
     QCOMPARE(r.status, 1); // no folder "out": nothing written
@@ -77,12 +77,12 @@ void TestSongCli::buildWritesTheWindowsBytes()
     r = RunOmbrixMusic({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(ReadFile(dir.filePath("music.bin")), kWorkedExampleBytes);
+    QCOMPARE(ReadFile(dir.filePath("music.bin")), kTwoNotesAndAKeyOffBytes);
 
     // Without -o the file is output.bin in the current folder, as the window's build names it.
     r = RunOmbrixMusic({ "build", "song.ombrix" }, dir.path());
     QCOMPARE(r.status, 0);
-    QCOMPARE(ReadFile(dir.filePath("output.bin")), kWorkedExampleBytes);
+    QCOMPARE(ReadFile(dir.filePath("output.bin")), kTwoNotesAndAKeyOffBytes);
 
     // An output.bin is no song file to build.
     r = RunOmbrixMusic({ "build", "output.bin", "-o", "again.bin" }, dir.path());
@@ -111,13 +111,13 @@ void TestSongCli::commandsReadSongFiles()
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
     QTemporaryDir dir;
-    WriteFile(dir.filePath("song.ombrix"), kWorkedExample);
+    WriteFile(dir.filePath("song.ombrix"), kTwoNotesAndAKeyOff);
     const Run r = RunOmbrixMusic(arguments, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, output);
 
     // vgm plays the song exactly as it plays the file the build writes.
-    WriteFile(dir.filePath("output.bin"), kWorkedExampleBytes);
+    WriteFile(dir.filePath("output.bin"), kTwoNotesAndAKeyOffBytes);
     QCOMPARE(RunOmbrixMusic({ "vgm", "song.ombrix", "-o", "a.vgm" }, dir.path()).status, 0);
     QCOMPARE(RunOmbrixMusic({ "vgm", "output.bin", "-o", "b.vgm" }, dir.path()).status, 0);
     QCOMPARE(ReadFile(dir.filePath("a.vgm")), ReadFile(dir.filePath("b.vgm")));
@@ -126,7 +126,7 @@ void TestSongCli::commandsReadSongFiles()
 void TestSongCli::refusesBrokenSongFiles()
 {
     QTemporaryDir dir;
-    QByteArray broken(kWorkedExample);
+    QByteArray broken(kTwoNotesAndAKeyOff);
     broken.replace("F#2", "E#2");
     WriteFile(dir.filePath("broken.ombrix"), broken);
     for (const char* command : { "build", "list", "check", "vgm", "wav" }) {
@@ -143,7 +143,7 @@ void TestSongCli::refusesBrokenSongFiles()
     }
 
     // A newer program's key is skipped, with one warning.
-    QByteArray newer(kWorkedExample);
+    QByteArray newer(kTwoNotesAndAKeyOff);
     newer.replace("View 0\n", "Swing 60\nView 0\n");
     WriteFile(dir.filePath("newer.ombrix"), newer);
     const Run r = RunOmbrixMusic({ "check", "newer.ombrix" }, dir.path());
