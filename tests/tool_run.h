@@ -14,7 +14,7 @@ struct ToolRun {
 };
 
 // In `folder` when one is given, else in the test's own working folder.
-inline ToolRun RunTool(const QStringList& arguments, const QString& folder = {})
+inline ToolRun RunOmbrixMusic(const QStringList& arguments, const QString& folder = {})
 {
     QProcess process;
     if (!folder.isEmpty())

@@ -140,8 +140,8 @@ void TestComposerFiles::opensMusicDataAndSaysWhatItLacks()
 {
     ComposerWindow w;
     const QString path = w.data.filePath("output.bin");
-    const QByteArray twoNotesAndKeyOff = QByteArray::fromHex("2c01050a14184a944000ff");
-    WriteFile(path, twoNotesAndKeyOff);
+    const QByteArray twoNotesAndAKeyOff = QByteArray::fromHex("2c01050a14184a944000ff");
+    WriteFile(path, twoNotesAndAKeyOff);
     const QString text = AnswerBox([&] { QVERIFY(w.composer->openFile(path)); });
     QVERIFY2(text.contains("Empty steps before the first event") && text.contains("after the last"),
         qPrintable(text));
@@ -150,7 +150,7 @@ void TestComposerFiles::opensMusicDataAndSaysWhatItLacks()
     QCOMPARE(w.form->Text1->text(), QString("300"));
     const std::vector<std::uint8_t> rebuilt = BuildSongBytes(song);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(rebuilt.data()), int(rebuilt.size())),
-        twoNotesAndKeyOff);
+        twoNotesAndAKeyOff);
     // Not a song file: saving asks for one instead of writing over the music data.
     QCOMPARE(w.form->windowTitle(), QString("Untitled* - Tarnvel Ombrix Tracker v1.87"));
 }

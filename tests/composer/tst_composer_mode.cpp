@@ -216,7 +216,8 @@ void TestComposerMode::structuredViewListsTheWords()
 {
     ComposerWindow w;
     Form1& f = *w.form;
-    // C3 on track 1 and F#2 on track 4 at step 0, a key-off on track 1 at step 2.
+    // C3 on track 1 and F#2 on track 4 at step 0, a key-off
+    // on track 1 at step 2.
     w.composer->changeSong([](SongDocument& s) {
         s.resize(4);
         s.cell(0, 0) = 49;

@@ -220,9 +220,10 @@ void TestRomImage::toolWritesTheImage()
     QTemporaryDir dir;
     const QString in = dir.filePath("output.bin");
     WriteBytes(in, kSong);
-    QCOMPARE(RunTool({ "rom", in, "-o", dir.filePath("song.md") }).status, 0);
+    QCOMPARE(RunOmbrixMusic({ "rom", in, "-o", dir.filePath("song.md") }).status, 0);
     QCOMPARE(FileBytes(dir.filePath("song.md")), Built(kSong));
-    QCOMPARE(RunTool({ "rom", "--loop", in, "--output=" + dir.filePath("loop.md") }).status, 0);
+    QCOMPARE(
+        RunOmbrixMusic({ "rom", "--loop", in, "--output=" + dir.filePath("loop.md") }).status, 0);
     RomSong looping;
     looping.loop = true;
     QCOMPARE(FileBytes(dir.filePath("loop.md")), Built(kSong, looping));
@@ -241,13 +242,14 @@ void TestRomImage::toolTakesTheTitleFromTheSongFile()
     titled.title = "NIGHT DRIVE";
 
     // The song file itself, compiled as the build compiles it; or output.bin with --song.
-    QCOMPARE(RunTool({ "rom", songFile, "-o", dir.filePath("a.md") }).status, 0);
+    QCOMPARE(RunOmbrixMusic({ "rom", songFile, "-o", dir.filePath("a.md") }).status, 0);
     QCOMPARE(FileBytes(dir.filePath("a.md")), Built(kSong, titled));
-    QCOMPARE(RunTool({ "rom", music, "--song", songFile, "-o", dir.filePath("b.md") }).status, 0);
+    QCOMPARE(
+        RunOmbrixMusic({ "rom", music, "--song", songFile, "-o", dir.filePath("b.md") }).status, 0);
     QCOMPARE(FileBytes(dir.filePath("b.md")), Built(kSong, titled));
 
     const ToolRun notSong
-        = RunTool({ "rom", music, "--song=" + music, "-o", dir.filePath("c.md") });
+        = RunOmbrixMusic({ "rom", music, "--song=" + music, "-o", dir.filePath("c.md") });
     QCOMPARE(notSong.status, 1);
     QCOMPARE(notSong.err,
         "ombrix-music: " + music
@@ -262,7 +264,7 @@ void TestRomImage::toolRefusesBadInputAndKeepsTheOldFile()
     WriteBytes(in, { 0, 0, 5, 11, 20, 0xFF });
     const QString out = dir.filePath("song.md");
     WriteBytes(out, { 1, 2, 3 });
-    const ToolRun run = RunTool({ "rom", in, "-o", out });
+    const ToolRun run = RunOmbrixMusic({ "rom", in, "-o", out });
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err,
         "ombrix-music: " + in
@@ -270,13 +272,14 @@ void TestRomImage::toolRefusesBadInputAndKeepsTheOldFile()
     QCOMPARE(FileBytes(out), (std::vector<std::uint8_t> { 1, 2, 3 }));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
-    const ToolRun missing = RunTool({ "rom", dir.filePath("none.bin"), "-o", out });
+    const ToolRun missing = RunOmbrixMusic({ "rom", dir.filePath("none.bin"), "-o", out });
     QCOMPARE(missing.status, 1);
     QVERIFY2(missing.err.startsWith("ombrix-music: " + dir.filePath("none.bin") + ": "),
         qPrintable(missing.err));
 
     WriteBytes(in, kSong);
-    const ToolRun unwritable = RunTool({ "rom", in, "-o", dir.filePath("no/such/folder.md") });
+    const ToolRun unwritable
+        = RunOmbrixMusic({ "rom", in, "-o", dir.filePath("no/such/folder.md") });
     QCOMPARE(unwritable.status, 1);
     QVERIFY2(unwritable.err.contains("cannot write"), qPrintable(unwritable.err));
 }
@@ -297,7 +300,7 @@ void TestRomImage::toolCommandLineErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const ToolRun run = RunTool(arguments);
+    const ToolRun run = RunOmbrixMusic(arguments);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.err, message);
 }

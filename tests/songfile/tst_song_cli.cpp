@@ -8,27 +8,27 @@
 
 namespace {
 
-// C3 on track 1 and F#2 on track 4 at step 0, a key-off on track 1 at step 2, as a song file.
-constexpr const char* kTwoNotesAndKeyOff = "Tarnvel Ombrix Song 1\n"
-                                           "Intro 300\n"
-                                           "Breaks 4\n"
-                                           "Tempo 5\n"
-                                           "Length 4\n"
-                                           "View 0\n"
-                                           "Cursor 0 0\n"
-                                           "0 C3 . . F#2 . .\n"
-                                           "2 off . . . . .\n"
-                                           "End\n";
-const QByteArray kTwoNotesAndKeyOffBytes = QByteArray::fromHex("2c01050a14184a944000ff");
+// C3 on track 1 and F#2 on track 4 at step 0, a key-off on track 1 at step 2, Intro 300, Tempo 5.
+constexpr const char* kTwoNotesAndAKeyOff = "Tarnvel Ombrix Song 1\n"
+                                            "Intro 300\n"
+                                            "Breaks 4\n"
+                                            "Tempo 5\n"
+                                            "Length 4\n"
+                                            "View 0\n"
+                                            "Cursor 0 0\n"
+                                            "0 C3 . . F#2 . .\n"
+                                            "2 off . . . . .\n"
+                                            "End\n";
+const QByteArray kTwoNotesAndAKeyOffBytes = QByteArray::fromHex("2c01050a14184a944000ff");
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray readFile(const QString& path)
+QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -49,24 +49,24 @@ private slots:
 void TestSongCli::buildWritesTheWindowsBytes()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("song.ombrix"), kTwoNotesAndKeyOff);
+    WriteFile(dir.filePath("song.ombrix"), kTwoNotesAndAKeyOff);
 
-    ToolRun r = RunTool({ "build", "song.ombrix", "-o", "out/../music.bin" }, dir.path());
+    ToolRun r = RunOmbrixMusic({ "build", "song.ombrix", "-o", "out/../music.bin" }, dir.path());
     QCOMPARE(r.status, 1); // no folder "out": nothing written
     QVERIFY(!QFile::exists(dir.filePath("music.bin")));
 
-    r = RunTool({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
+    r = RunOmbrixMusic({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(readFile(dir.filePath("music.bin")), kTwoNotesAndKeyOffBytes);
+    QCOMPARE(ReadFile(dir.filePath("music.bin")), kTwoNotesAndAKeyOffBytes);
 
     // Without -o the file is output.bin in the current folder, as the window's build names it.
-    r = RunTool({ "build", "song.ombrix" }, dir.path());
+    r = RunOmbrixMusic({ "build", "song.ombrix" }, dir.path());
     QCOMPARE(r.status, 0);
-    QCOMPARE(readFile(dir.filePath("output.bin")), kTwoNotesAndKeyOffBytes);
+    QCOMPARE(ReadFile(dir.filePath("output.bin")), kTwoNotesAndAKeyOffBytes);
 
     // An output.bin is no song file to build.
-    r = RunTool({ "build", "output.bin", "-o", "again.bin" }, dir.path());
+    r = RunOmbrixMusic({ "build", "output.bin", "-o", "again.bin" }, dir.path());
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.startsWith("ombrix-music: output.bin: not a song file"), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.filePath("again.bin")));
@@ -92,30 +92,30 @@ void TestSongCli::commandsReadSongFiles()
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
     QTemporaryDir dir;
-    writeFile(dir.filePath("song.ombrix"), kTwoNotesAndKeyOff);
-    const ToolRun r = RunTool(arguments, dir.path());
+    WriteFile(dir.filePath("song.ombrix"), kTwoNotesAndAKeyOff);
+    const ToolRun r = RunOmbrixMusic(arguments, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, output);
 
     // vgm plays the song exactly as it plays the file the build writes.
-    writeFile(dir.filePath("output.bin"), kTwoNotesAndKeyOffBytes);
-    QCOMPARE(RunTool({ "vgm", "song.ombrix", "-o", "a.vgm" }, dir.path()).status, 0);
-    QCOMPARE(RunTool({ "vgm", "output.bin", "-o", "b.vgm" }, dir.path()).status, 0);
-    QCOMPARE(readFile(dir.filePath("a.vgm")), readFile(dir.filePath("b.vgm")));
+    WriteFile(dir.filePath("output.bin"), kTwoNotesAndAKeyOffBytes);
+    QCOMPARE(RunOmbrixMusic({ "vgm", "song.ombrix", "-o", "a.vgm" }, dir.path()).status, 0);
+    QCOMPARE(RunOmbrixMusic({ "vgm", "output.bin", "-o", "b.vgm" }, dir.path()).status, 0);
+    QCOMPARE(ReadFile(dir.filePath("a.vgm")), ReadFile(dir.filePath("b.vgm")));
 }
 
 void TestSongCli::refusesBrokenSongFiles()
 {
     QTemporaryDir dir;
-    QByteArray broken(kTwoNotesAndKeyOff);
+    QByteArray broken(kTwoNotesAndAKeyOff);
     broken.replace("F#2", "E#2");
-    writeFile(dir.filePath("broken.ombrix"), broken);
+    WriteFile(dir.filePath("broken.ombrix"), broken);
     for (const char* command : { "build", "list", "check", "vgm", "wav" }) {
         QStringList arguments { command, "broken.ombrix" };
         if (QByteArray(command) == "vgm" || QByteArray(command) == "wav")
             arguments << "-o"
                       << "out";
-        const ToolRun r = RunTool(arguments, dir.path());
+        const ToolRun r = RunOmbrixMusic(arguments, dir.path());
         QCOMPARE(r.status, 1);
         QCOMPARE(r.err,
             QString("ombrix-music: broken.ombrix: not a song this program reads: line 8: step 0, "
@@ -124,10 +124,10 @@ void TestSongCli::refusesBrokenSongFiles()
     }
 
     // A newer program's key is skipped, with one warning.
-    QByteArray newer(kTwoNotesAndKeyOff);
+    QByteArray newer(kTwoNotesAndAKeyOff);
     newer.replace("View 0\n", "Swing 60\nView 0\n");
-    writeFile(dir.filePath("newer.ombrix"), newer);
-    const ToolRun r = RunTool({ "check", "newer.ombrix" }, dir.path());
+    WriteFile(dir.filePath("newer.ombrix"), newer);
+    const ToolRun r = RunOmbrixMusic({ "check", "newer.ombrix" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err,
         QString("ombrix-music: newer.ombrix: warning: skipped 1 line with a key this program does "
