@@ -1,6 +1,8 @@
 // Composer mode's files on the real main window: saving and opening through the menu's
 // dialogs, broken files refused with nothing lost, music data opened, the question before
 // unsaved changes go, the recovery copy, and the build's chosen output file.
+#include "../test_files.h"
+
 #include "composer_fixture.h"
 
 #include "song/cell_codes.h"
@@ -11,19 +13,6 @@
 #include <QFile>
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Enters a few cells with the mouse: key-offs on track 1 at steps 1 and 3, on track 5 at 2.
 void EnterSomething(Form1& form)
@@ -110,7 +99,7 @@ void TestComposerFiles::refusedFileLeavesTheSongAsItWas()
     EnterSomething(*w.form);
     const SongDocument before = w.composer->song();
     const QString path = w.data.filePath("broken.ombrix");
-    WriteFile(path, content);
+    QVERIFY(WriteFile(path, content));
     const QString text = AnswerBox([&] { QVERIFY(!w.composer->openFile(path)); });
     QVERIFY2(text.contains(path) && text.contains(reason), qPrintable(text));
     QVERIFY(w.composer->song() == before);
@@ -125,7 +114,7 @@ void TestComposerFiles::failedSaveNamesTheFileAndKeepsTheOldOne()
     // A folder where the song file should go cannot be replaced by it.
     const QString path = w.data.filePath("taken.ombrix");
     QVERIFY(QDir(w.data.path()).mkdir("taken.ombrix"));
-    WriteFile(path + "/inside", "kept");
+    QVERIFY(WriteFile(path + "/inside", "kept"));
     const QString text = AnswerBox([&] { QVERIFY(!w.composer->saveTo(path)); });
     QVERIFY2(text.contains("The song could not be saved.") && text.contains(path)
             && text.contains("directory"),
@@ -141,7 +130,7 @@ void TestComposerFiles::opensMusicDataAndSaysWhatItLacks()
     ComposerWindow w;
     const QString path = w.data.filePath("output.bin");
     const QByteArray twoNotesAndAKeyOff = QByteArray::fromHex("2c01050a14184a944000ff");
-    WriteFile(path, twoNotesAndAKeyOff);
+    QVERIFY(WriteFile(path, twoNotesAndAKeyOff));
     const QString text = AnswerBox([&] { QVERIFY(w.composer->openFile(path)); });
     QVERIFY2(text.contains("Empty steps before the first event") && text.contains("after the last"),
         qPrintable(text));
@@ -218,8 +207,8 @@ void TestComposerFiles::recoveryCopyOfAnEndedProgramIsRestored()
     left.resize(9);
     left.cell(4, 8) = EncodeNote(5, 5, 1);
     left.tempo.assign(1, '7');
-    WriteFile(folder + "/session-1-2-3.ombrix", WriteSongFile(left).c_str());
-    WriteFile(folder + "/session-1-2-3.origin", "/songs/level.ombrix");
+    QVERIFY(WriteFile(folder + "/session-1-2-3.ombrix", WriteSongFile(left).c_str()));
+    QVERIFY(WriteFile(folder + "/session-1-2-3.origin", "/songs/level.ombrix"));
 
     QString text;
     WhileModal<QMessageBox>([&] { w.composer->offerRecovery(); },
@@ -271,7 +260,7 @@ void TestComposerFiles::buildAsksBeforeReplacingWhatIsNoMusicData()
     ComposerWindow w;
     Form1& f = *w.form;
     const QString notes = w.data.filePath("notes.txt");
-    WriteFile(notes, "my notes\n");
+    QVERIFY(WriteFile(notes, "my notes\n"));
     w.composer->changeSong([&](SongDocument& s) { s.outputFile = notes.toStdString(); });
 
     QString text = AnswerBox([&] { f.mnuBuildMusic->trigger(); }, QMessageBox::No);

@@ -1,5 +1,7 @@
 // Recovery copies: one per running program, written whole, removed on a clean close; a copy
 // whose program ended without one is claimed by exactly one later program.
+#include "../test_files.h"
+
 #include "composer/recovery_store.h"
 
 #include <QDir>
@@ -10,16 +12,6 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestRecoveryStore : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // ombrix-music playing a song file's patches: vgm, wav and rom take them from --song for an
 // output.bin (which has no room for patches) and from the song file itself when given one.
 #include "../player/audio_analysis.h"
+#include "../test_files.h"
 #include "../tool_run.h"
 
 #include "megadrive/patch_bytes.h"
@@ -20,18 +21,6 @@
 #include <cmath>
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray BytesOf(const std::vector<std::uint8_t>& v)
 {

@@ -1,5 +1,6 @@
 // ombrix-music with song files, as a game's build script runs it: build writes the bytes the
 // window's build writes, and every command that reads music data also reads a song file.
+#include "../test_files.h"
 #include "../tool_run.h"
 
 #include <QFile>
@@ -21,19 +22,6 @@ constexpr const char* kTwoNotesAndAKeyOff = "Tarnvel Ombrix Song 1\n"
                                             "End\n";
 const QByteArray kTwoNotesAndAKeyOffBytes = QByteArray::fromHex("2c01050a14184a944000ff");
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestSongCli : public QObject {
@@ -49,7 +37,7 @@ private slots:
 void TestSongCli::buildWritesTheWindowsBytes()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath("song.ombrix"), kTwoNotesAndAKeyOff);
+    QVERIFY(WriteFile(dir.filePath("song.ombrix"), kTwoNotesAndAKeyOff));
 
     ToolRun r = RunOmbrixMusic({ "build", "song.ombrix", "-o", "out/../music.bin" }, dir.path());
     QCOMPARE(r.status, 1); // no folder "out": nothing written
@@ -92,13 +80,13 @@ void TestSongCli::commandsReadSongFiles()
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
     QTemporaryDir dir;
-    WriteFile(dir.filePath("song.ombrix"), kTwoNotesAndAKeyOff);
+    QVERIFY(WriteFile(dir.filePath("song.ombrix"), kTwoNotesAndAKeyOff));
     const ToolRun r = RunOmbrixMusic(arguments, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, output);
 
     // vgm plays the song exactly as it plays the file the build writes.
-    WriteFile(dir.filePath("output.bin"), kTwoNotesAndAKeyOffBytes);
+    QVERIFY(WriteFile(dir.filePath("output.bin"), kTwoNotesAndAKeyOffBytes));
     QCOMPARE(RunOmbrixMusic({ "vgm", "song.ombrix", "-o", "a.vgm" }, dir.path()).status, 0);
     QCOMPARE(RunOmbrixMusic({ "vgm", "output.bin", "-o", "b.vgm" }, dir.path()).status, 0);
     QCOMPARE(ReadFile(dir.filePath("a.vgm")), ReadFile(dir.filePath("b.vgm")));
@@ -109,7 +97,7 @@ void TestSongCli::refusesBrokenSongFiles()
     QTemporaryDir dir;
     QByteArray broken(kTwoNotesAndAKeyOff);
     broken.replace("F#2", "E#2");
-    WriteFile(dir.filePath("broken.ombrix"), broken);
+    QVERIFY(WriteFile(dir.filePath("broken.ombrix"), broken));
     for (const char* command : { "build", "list", "check", "vgm", "wav" }) {
         QStringList arguments { command, "broken.ombrix" };
         if (QByteArray(command) == "vgm" || QByteArray(command) == "wav")
@@ -126,7 +114,7 @@ void TestSongCli::refusesBrokenSongFiles()
     // A newer program's key is skipped, with one warning.
     QByteArray newer(kTwoNotesAndAKeyOff);
     newer.replace("View 0\n", "Swing 60\nView 0\n");
-    WriteFile(dir.filePath("newer.ombrix"), newer);
+    QVERIFY(WriteFile(dir.filePath("newer.ombrix"), newer));
     const ToolRun r = RunOmbrixMusic({ "check", "newer.ombrix" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err,
