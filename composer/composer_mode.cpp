@@ -3,6 +3,7 @@
 #include "composer_mode.h"
 
 #include "caption.h"
+#include "note_entry.h"
 #include "window_song.h"
 
 #include "editor/form1.h"
@@ -59,6 +60,8 @@ ComposerMode::ComposerMode(Form1& window)
         connect(field, &QLineEdit::textChanged, this, [this] { noticeChangesSoon(); });
     connect(
         m_window.TrackPos, &QAbstractSlider::valueChanged, this, [this] { noticeChangesSoon(); });
+
+    m_noteEntry = new NoteEntry(*this);
 
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(1000); // the copy is at most about a second behind the screen

@@ -13,6 +13,7 @@
 #include <memory>
 
 class Form1;
+class NoteEntry;
 class QAction;
 class QCloseEvent;
 class QMenu;
@@ -65,6 +66,8 @@ public:
     // Changes the song as one undo step: e.g. [](SongDocument& s) { s.extraFacts["Patch1"] = t; }
     void changeSong(const std::function<void(SongDocument&)>& change);
     const UndoHistory& undoHistory() const { return m_history; }
+    // Notes from the computer keyboard and MIDI; its preview signals are for the sound.
+    NoteEntry* noteEntry() const { return m_noteEntry; }
     QString songFilePath() const { return m_filePath; }
     bool isModified() const { return m_history.isModified(); }
 
@@ -110,4 +113,5 @@ private:
     std::unique_ptr<RecoveryStore> m_recovery;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
+    NoteEntry* m_noteEntry = nullptr;
 };
