@@ -3,6 +3,7 @@
 
 #include "composer/composer_mode.h"
 #include "editor/form1.h"
+#include "playback/window/composer_playback.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
     ComposerMode* composer = nullptr;
     if (commandLine.options.composer) {
         composer = new ComposerMode(window); // owned by the window
+        new ComposerPlayback(*composer); // owned by the window too
         if (!songFile.isEmpty())
             composer->openAtStart(songFile, opened);
     }

@@ -1,22 +1,19 @@
 #include "arguments.h"
 
+#include "command_table.h"
+
+#include "output/byte_sink.h"
+
 namespace {
 
-Arguments::Command CommandOf(const std::string& word)
+// A step number for --from: decimal digits only, at most what a song can hold.
+bool ParseStep(const std::string& text, std::int64_t& step)
 {
-    if (word == "list")
-        return Arguments::Command::List;
-    if (word == "check")
-        return Arguments::Command::Check;
-    if (word == "vgm")
-        return Arguments::Command::Vgm;
-    if (word == "wav")
-        return Arguments::Command::Wav;
-    if (word == "rom")
-        return Arguments::Command::Rom;
-    if (word == "build")
-        return Arguments::Command::Build;
-    return Arguments::Command::None;
+    if (text.empty() || text.size() > 9
+        || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    step = std::stoll(text);
+    return true;
 }
 
 Arguments Wrong(std::string why)
@@ -63,6 +60,16 @@ Arguments ParseArguments(const std::vector<std::string>& words)
                 return Wrong("option " + w + " needs a file name");
             a.output = words[++i];
             outputGiven = true;
+        } else if (w == "--from" || w.rfind("--from=", 0) == 0) {
+            const bool joined = w.size() > 6;
+            if (!joined && i + 1 >= words.size())
+                return Wrong("option --from needs a step number");
+            const std::string value = joined ? w.substr(7) : words[++i];
+            if (!ParseStep(value, a.fromStep))
+                return Wrong("option --from needs a step number, not \"" + value + "\"");
+            a.fromGiven = true;
+        } else if (w == "--watch") {
+            a.watch = true;
         } else if (w.rfind("--output=", 0) == 0) {
             a.output = w.substr(9);
             outputGiven = true;
@@ -70,37 +77,46 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             a.output = w.substr(2);
             outputGiven = true;
         } else {
-            return Wrong("unknown option " + w);
+            return Wrong("unknown option " + ShownName(w));
         }
     }
     if (operands.empty())
         return Wrong("no command given");
-    a.command = CommandOf(operands[0]);
-    if (a.command == Arguments::Command::None)
-        return Wrong("unknown command " + operands[0]);
-    const bool build = a.command == Arguments::Command::Build;
+    const ToolCommand* tool = FindCommand(operands[0]);
+    if (!tool)
+        return Wrong("unknown command " + ShownName(operands[0]));
+    a.command = tool->command;
+    a.word = operands[0];
     if (operands.size() < 2)
-        return Wrong(operands[0] + (build ? " needs a song file" : " needs a music data file"));
+        return Wrong(operands[0] + " needs " + std::string(tool->fileKind));
     if (operands.size() > 2)
-        return Wrong("unexpected argument " + operands[2]);
+        return Wrong("unexpected argument " + ShownName(operands[2]));
     a.input = operands[1];
-    const bool writes = a.command == Arguments::Command::Vgm || a.command == Arguments::Command::Wav
-        || a.command == Arguments::Command::Rom;
-    if (writes && (!outputGiven || a.output.empty()))
-        return Wrong(operands[0] + " needs an output file: -o FILE");
     if (a.loop && a.command != Arguments::Command::Rom)
         return Wrong("--loop is only for rom");
-    if (!a.song.empty() && a.command != Arguments::Command::Rom)
-        return Wrong("--song is only for rom");
-    if (build) {
+    const bool takesSong = a.command == Arguments::Command::Vgm
+        || a.command == Arguments::Command::Wav || a.command == Arguments::Command::Rom;
+    if (!a.song.empty() && !takesSong)
+        return Wrong("--song is only for vgm, wav and rom");
+    switch (tool->output) {
+    case OutputUse::None:
+        if (outputGiven)
+            return Wrong(operands[0] + " writes no file: -o is not for it");
+        break;
+    case OutputUse::Required:
+        if (!outputGiven || a.output.empty())
+            return Wrong(operands[0] + " needs an output file: -o FILE");
+        break;
+    case OutputUse::OutputBin:
         // Like the window's build: output.bin, here in the current folder.
         if (!outputGiven)
             a.output = "output.bin";
         else if (a.output.empty())
-            return Wrong("build needs an output file name after -o");
-        return a;
+            return Wrong(operands[0] + " needs an output file name after -o");
+        break;
     }
-    if (!writes && outputGiven)
-        return Wrong(operands[0] + " writes no file: -o is not for it");
+    const bool plays = a.command == Arguments::Command::Play;
+    if (!plays && (a.fromGiven || a.watch))
+        return Wrong(std::string(a.fromGiven ? "--from" : "--watch") + " is only for play");
     return a;
 }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // What the command line asks for.
 struct Arguments {
-    enum class Command { None, Help, Version, List, Check, Vgm, Wav, Rom, Build };
+    enum class Command { None, Help, Version, List, Check, Vgm, Wav, Rom, Build, Play };
     Command command = Command::None;
+    std::string word; // the command as given: its line in the command table
     std::string input;
     std::string output; // -o, --output
     bool quiet = false; // -q, --quiet: no progress bar
+    std::int64_t fromStep = 0; // play --from STEP
+    bool fromGiven = false;
+    bool watch = false; // play --watch
     bool loop = false; // --loop: the ROM starts the song again at its end
-    std::string song; // --song FILE: the ROM's title and patches from a song file
+    std::string song; // --song: the song file whose six patches vgm, wav and rom play (and the ROM
+                      // its title)
     std::string error; // set when the command line is wrong; one line
 };
 

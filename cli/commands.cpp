@@ -1,9 +1,13 @@
 #include "commands.h"
 
 #include "arguments.h"
+#include "command_table.h"
 #include "input_file.h"
+#include "play_command.h"
 #include "progress_bar.h"
 #include "rom_command.h"
+#include "tool_messages.h"
+#include "tool_output.h"
 
 #include "player/music_check.h"
 #include "player/music_file.h"
@@ -11,11 +15,7 @@
 #include "player/vgm_writer.h"
 #include "player/wav_renderer.h"
 
-#include "output/output_file.h"
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
+#include <array>
 #include <unistd.h>
 
 #ifndef OMBRIX_VERSION
@@ -38,75 +38,38 @@ constexpr const char* kHelp
       "  wav FILE -o OUT.wav   FILE rendered to a 44.1 kHz 16-bit stereo WAV file\n"
       "  rom FILE -o OUT.md    a Mega Drive cartridge image that plays FILE on the console\n"
       "  build SONG [-o OUT]   the music data file of a song file (default: output.bin)\n"
+      "  play FILE             FILE played on the sound output until its end or Ctrl-C\n"
       "\n"
       "Options:\n"
-      "  -o, --output FILE     the file that vgm, wav, rom and build write\n"
-      "  -q, --quiet           no progress bar while wav renders\n"
-      "      --song SONGFILE   for rom: the title and the six patches of a song file\n"
+      "  -o, --output FILE     the file that vgm, wav, rom and build write; - for standard\n"
+      "                        output\n"
+      "  -q, --quiet           no progress bar while wav renders or play plays\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
+      "      --from STEP       play from STEP, as list shows it in its Step column\n"
+      "      --watch           play again from the top whenever a new build replaces FILE\n"
+      "      --song SONGFILE   vgm, wav and rom play the six patches of this song file\n"
+      "                        (default: FILE's own when it is a song file, else the\n"
+      "                        default patch)\n"
       "  -h, --help            this text\n"
       "      --version         the version\n"
       "\n"
       "Exit status: 0 on success; 1 when FILE breaks the layout or a file cannot be read or\n"
       "written; 2 when the command line is wrong. An output file appears only when complete.\n";
 
-// The partial output file, removed when the run is interrupted.
-char g_partialPath[4096];
-
-extern "C" void RemovePartialAndExit(int signal)
-{
-    if (g_partialPath[0] != '\0')
-        ::unlink(g_partialPath);
-    ::_exit(128 + signal);
-}
-
-class InterruptGuard {
-public:
-    explicit InterruptGuard(const char* partialPath)
-    {
-        std::strncpy(g_partialPath, partialPath, sizeof g_partialPath - 1);
-        m_oldInt = std::signal(SIGINT, RemovePartialAndExit);
-        m_oldTerm = std::signal(SIGTERM, RemovePartialAndExit);
-        m_oldHup = std::signal(SIGHUP, RemovePartialAndExit);
-    }
-    ~InterruptGuard()
-    {
-        std::signal(SIGINT, m_oldInt);
-        std::signal(SIGTERM, m_oldTerm);
-        std::signal(SIGHUP, m_oldHup);
-        g_partialPath[0] = '\0';
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    void (*m_oldInt)(int);
-    void (*m_oldTerm)(int);
-    void (*m_oldHup)(int);
-};
-
-int Fail(std::FILE* err, const std::string& subject, const std::string& message)
-{
-    std::fprintf(err, "%s: %s: %s\n", kProgram, ShownName(subject).c_str(), message.c_str());
-    return kExitFailed;
-}
-
-// The system's reason as the tool words it.
-std::string ReasonOf(const OutError& error)
-{
-    if (error.code == EISDIR)
-        return "is a directory";
-    if (error.code == EFBIG)
-        return error.reason + ": not music data";
-    return error.reason;
-}
-
-// Reads the input and checks it for the commands that play it.
-bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, int& status)
+// Reads the input and checks it for the commands that play it; the patches are those of
+// --song, else the input's own.
+bool ReadChecked(
+    const Arguments& a, std::FILE* err, MusicFile& file, SongPatches& patches, int& status)
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok) {
-        status = Fail(err, a.input, ReasonOf(read.error));
+        status = Fail(err, a.input, InputReasonOf(read.error));
+        return false;
+    }
+    patches = read.patches;
+    OutError songError;
+    if (!a.song.empty() && !ReadSongPatches(a.song, err, patches, songError)) {
+        status = Fail(err, a.song, ReasonOf(songError));
         return false;
     }
     file = ReadMusicFile(read.bytes);
@@ -122,7 +85,7 @@ int RunList(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
-        return Fail(err, a.input, ReasonOf(read.error));
+        return Fail(err, a.input, InputReasonOf(read.error));
     const MusicFile file = ReadMusicFile(read.bytes);
     const std::string listing = ListMusicFile(file);
     if (read.bytes.size() >= kMusicHeaderSize)
@@ -136,73 +99,86 @@ int RunCheck(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
-        return Fail(err, a.input, ReasonOf(read.error));
+        return Fail(err, a.input, InputReasonOf(read.error));
     const CheckResult check = CheckMusicFile(read.bytes);
     std::fprintf(out, "%s\n", CheckText(check).c_str());
     return check.ok ? kExitOk : kExitFailed;
 }
 
-int WriteOutput(const Arguments& a, std::FILE* err, const std::uint8_t* data, std::size_t size)
-{
-    OutputFile output(a.output);
-    if (!output.open() || !output.write(std::span(data, size)) || !output.commit())
-        return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
-    return kExitOk;
-}
-
-int RunBuild(const Arguments& a, std::FILE* err)
+int RunBuild(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     const InputFile read = ReadInputFile(a.input, err);
     if (!read.ok)
-        return Fail(err, a.input, ReasonOf(read.error));
+        return Fail(err, a.input, InputReasonOf(read.error));
     if (!read.isSong)
         return Fail(
             err, a.input, "not a song file (its first line is not \"Tarnvel Ombrix Song 1\")");
-    return WriteOutput(a, err, read.bytes.data(), read.bytes.size());
+    return WriteToolOutput(a, out, err, read.bytes);
 }
 
-int RunVgm(const Arguments& a, std::FILE* err)
+int RunVgm(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     MusicFile file;
+    SongPatches patches;
     int status = kExitOk;
-    if (!ReadChecked(a, err, file, status))
+    if (!ReadChecked(a, err, file, patches, status))
         return status;
-    const VgmResult vgm = WriteVgm(file);
+    const VgmResult vgm = WriteVgm(file, patches);
     if (!vgm.ok)
         return Fail(err, a.input, vgm.error);
-    return WriteOutput(a, err, vgm.bytes.data(), vgm.bytes.size());
+    return WriteToolOutput(a, out, err, vgm.bytes);
 }
 
-int RunWav(const Arguments& a, std::FILE* err)
+int RunWav(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     MusicFile file;
+    SongPatches patches;
     int status = kExitOk;
-    if (!ReadChecked(a, err, file, status))
+    if (!ReadChecked(a, err, file, patches, status))
         return status;
-    const VgmResult vgm = WriteVgm(file);
+    const VgmResult vgm = WriteVgm(file, patches);
     if (!vgm.ok)
         return Fail(err, a.input, vgm.error);
 
-    OutputFile output(a.output);
+    ToolOutput output(a, out, err);
     if (!output.open())
-        return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
-    const InterruptGuard guard(output.temporaryPath());
+        return kExitFailed;
     ProgressBar bar(err);
     RenderProgress progress;
     if (!a.quiet && ::isatty(::fileno(err)) == 1)
         progress = [&bar](std::uint64_t done, std::uint64_t total) { bar.update(done, total); };
-    const RenderResult rendered = RenderWav(vgm.bytes, output, progress);
+    const RenderResult rendered = RenderWav(vgm.bytes, output.sink(), progress);
     bar.finish();
-    if (!rendered.ok) {
-        output.discard();
-        return Fail(err, a.output, "cannot render: " + rendered.error);
-    }
-    if (!output.commit())
-        return Fail(err, a.output, "cannot write: " + ReasonOf(output.error()));
-    return kExitOk;
+    if (!rendered.ok)
+        return output.fail("cannot render: " + rendered.error);
+    return output.commit();
 }
 
+constexpr std::array kCommands {
+    ToolCommand { "list", Arguments::Command::List, "a music data file", OutputUse::None, RunList },
+    ToolCommand {
+        "check", Arguments::Command::Check, "a music data file", OutputUse::None, RunCheck },
+    ToolCommand {
+        "vgm", Arguments::Command::Vgm, "a music data file", OutputUse::Required, RunVgm },
+    ToolCommand {
+        "wav", Arguments::Command::Wav, "a music data file", OutputUse::Required, RunWav },
+    ToolCommand {
+        "rom", Arguments::Command::Rom, "a music data file", OutputUse::Required, RunRom },
+    ToolCommand {
+        "build", Arguments::Command::Build, "a song file", OutputUse::OutputBin, RunBuild },
+    ToolCommand { "play", Arguments::Command::Play, "a music data file", OutputUse::None, RunPlay },
+};
+
 } // namespace
+
+const ToolCommand* FindCommand(std::string_view word)
+{
+    for (const ToolCommand& tool : kCommands) {
+        if (tool.word == word)
+            return &tool;
+    }
+    return nullptr;
+}
 
 int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::FILE* err)
 {
@@ -218,20 +194,15 @@ int RunCommandLine(const std::vector<std::string>& words, std::FILE* out, std::F
     case Arguments::Command::Version:
         std::fprintf(out, "%s %s\n", kProgram, OMBRIX_VERSION);
         return kExitOk;
-    case Arguments::Command::List:
-        return RunList(a, out, err);
-    case Arguments::Command::Check:
-        return RunCheck(a, out, err);
-    case Arguments::Command::Vgm:
-        return RunVgm(a, err);
-    case Arguments::Command::Wav:
-        return RunWav(a, err);
-    case Arguments::Command::Rom:
-        return RunRom(a, err);
-    case Arguments::Command::Build:
-        return RunBuild(a, err);
     case Arguments::Command::None:
+        return kExitUsage;
+    default:
         break;
     }
-    return kExitUsage;
+    const ToolCommand* tool = FindCommand(a.word);
+    if (tool->output != OutputUse::None) {
+        if (const int refused = RefuseOutputOntoInput(a, err))
+            return refused;
+    }
+    return tool->run(a, out, err);
 }

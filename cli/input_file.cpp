@@ -3,6 +3,7 @@
 #include "output/output_file.h"
 #include "songfile/song_build.h"
 #include "songfile/song_file.h"
+#include "songfile/song_patches.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,16 @@ namespace {
 
 // The largest song the editor can make compiles to well under a megabyte.
 constexpr std::size_t kMaxInputSize = 16 * 1024 * 1024;
+
+OutError NotReadable(const std::string& path, const std::string& reason)
+{
+    OutError error;
+    error.code = EINVAL;
+    error.path = path;
+    error.reason = reason;
+    error.message = reason;
+    return error;
+}
 
 } // namespace
 
@@ -33,15 +44,35 @@ InputFile ReadInputFile(const std::string& path, std::FILE* err)
     input.isSong = true;
     const SongFileRead song = ReadSongFile(text);
     if (!song.ok) {
-        input.error.code = EINVAL;
-        input.error.path = path;
-        input.error.reason = "not a song this program reads: " + song.errorText();
-        input.error.message = input.error.reason;
+        input.error = NotReadable(path, "not a song this program reads: " + song.errorText());
+        return input;
+    }
+    const SongPatchesRead patches = SongPatchesOf(song.song);
+    if (!patches.ok) {
+        input.error = NotReadable(path, "not a song this program reads: " + patches.error);
         return input;
     }
     if (!song.warning.empty())
-        std::fprintf(err, "ombrix-music: %s: warning: %s\n", path.c_str(), song.warning.c_str());
+        std::fprintf(
+            err, "ombrix-music: %s: warning: %s\n", ShownName(path).c_str(), song.warning.c_str());
     input.bytes = BuildSongBytes(song.song);
+    input.patches = patches.patches;
     input.ok = true;
     return input;
+}
+
+bool ReadSongPatches(const std::string& path, std::FILE* err, SongPatches& patches, OutError& error)
+{
+    const InputFile song = ReadInputFile(path, err);
+    if (!song.ok) {
+        error = song.error;
+        return false;
+    }
+    if (!song.isSong) {
+        error = NotReadable(
+            path, "not a song file (its first line is not \"Tarnvel Ombrix Song 1\")");
+        return false;
+    }
+    patches = song.patches;
+    return true;
 }

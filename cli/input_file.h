@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/byte_sink.h"
+#include "patch/fm_patch.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,13 @@ struct InputFile {
     bool isSong = false;
     OutError error; // the file cannot be read, or is a song file this program does not read
     std::vector<std::uint8_t> bytes;
+    SongPatches patches = kDefaultPatches; // a song file's own, else the default patch
 };
 
 // Reads `path`; a song file's skipped lines are reported as one warning line on `err`.
 InputFile ReadInputFile(const std::string& path, std::FILE* err);
+
+// The six patches of the song file at `path` (--song): its lines Patch1..Patch6, the default
+// patch for a track without one. False, with `error`, for a file that is no readable song.
+bool ReadSongPatches(
+    const std::string& path, std::FILE* err, SongPatches& patches, OutError& error);

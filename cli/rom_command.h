@@ -5,4 +5,4 @@
 #include <cstdio>
 
 // ombrix-music rom FILE -o OUT.md [--loop]: a cartridge image that plays FILE on the console.
-int RunRom(const Arguments& a, std::FILE* err);
+int RunRom(const Arguments& a, std::FILE* out, std::FILE* err);

@@ -8,6 +8,7 @@
 #include "output/output_file.h"
 #include "songfile/music_import.h"
 #include "songfile/song_file.h"
+#include "songfile/song_patches.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -54,6 +55,11 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
             opened.problem = QString::fromStdString(song.errorText());
             return opened;
         }
+        // Patch lines are kept as text by the song file; a broken one refuses the file here.
+        if (const SongPatchesRead patches = SongPatchesOf(song.song); !patches.ok) {
+            opened.problem = QString::fromStdString(patches.error);
+            return opened;
+        }
         opened.song = song.song;
         if (!opened.song.outputFile.empty())
             opened.song.outputFile = ResolvedOutputPath(opened.song.outputFile, FolderOf(path));
@@ -87,9 +93,7 @@ void ComposerMode::openAtStart(const QString& path, const OpenedFile& opened)
 {
     loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
     if (!opened.note.isEmpty())
-        QTimer::singleShot(0, this, [this, note = opened.note, path] {
-            QMessageBox::information(&m_window, "Open Music File", Quoted(path) + "\n\n" + note);
-        });
+        QTimer::singleShot(0, this, [this, opened, path] { showNote(path, opened); });
 }
 
 bool ComposerMode::openFile(const QString& path)
@@ -101,7 +105,7 @@ bool ComposerMode::openFile(const QString& path)
     }
     loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
     if (!opened.note.isEmpty())
-        QMessageBox::information(&m_window, "Open Music File", Quoted(path) + "\n\n" + opened.note);
+        showNote(path, opened);
     return true;
 }
 
@@ -210,6 +214,14 @@ void ComposerMode::closeWindow(QCloseEvent* event)
     m_recoveryTimer.stop();
     if (m_recovery)
         m_recovery->close();
+}
+
+void ComposerMode::showNote(const QString& path, const OpenedFile& opened)
+{
+    QMessageBox box(QMessageBox::Information, opened.isSong ? "Song File" : "Music Data",
+        Quoted(path) + "\n\n" + opened.note, QMessageBox::Ok, &m_window);
+    box.setObjectName("NoteBox");
+    box.exec();
 }
 
 void ComposerMode::showProblem(const QString& title, const QString& text)

@@ -3,6 +3,7 @@
 #include "composer_mode.h"
 
 #include "caption.h"
+#include "instrument_editing.h"
 #include "note_entry.h"
 #include "window_song.h"
 
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,7 +58,9 @@ ComposerMode::ComposerMode(Form1& window)
     setObjectName("ComposerMode");
     CaptureWindowSong(m_window, m_shown);
     attachMenus();
+    new InstrumentEditing(*this);
     qApp->installEventFilter(this);
+    m_settingsFields = { m_window.Text1, m_window.Text2, m_window.Text3 };
     for (QLineEdit* field : { m_window.Text1, m_window.Text2, m_window.Text3 })
         connect(field, &QLineEdit::textChanged, this, [this] { noticeChangesSoon(); });
     connect(
@@ -84,9 +89,8 @@ void ComposerMode::attachMenus()
     connect(w.mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
     connect(w.mnuSaveAs, &QAction::triggered, this, [this] { mnuSaveAs_Click(); });
 
-    // The instrument editor joins once it edits the song's patches; effects stay hidden.
+    // The instrument editor (InstrumentEditing) shows its own item; effects stay hidden.
     w.mnuAction->menuAction()->setVisible(true);
-    w.mnuEditInstrument->setVisible(false);
     w.mnuEditFX->setVisible(false);
     w.mnuStructure->setVisible(true);
     connect(w.mnuStructure, &QAction::triggered, this, [this] { mnuStructure_Click(); });
@@ -136,13 +140,15 @@ bool ComposerMode::eventFilter(QObject* watched, QEvent* event)
         closeWindow(static_cast<QCloseEvent*>(event));
         return !event->isAccepted();
     }
+    // The fields are known by their addresses, taken at the start: the window that is being
+    // destroyed still sends focus events, when it is no longer a Form1 to read them from.
+    const bool settingsField = std::find(m_settingsFields.begin(), m_settingsFields.end(), watched)
+        != m_settingsFields.end();
     // Undo and redo are the song's, not the settings fields' own.
-    if (event->type() == QEvent::ShortcutOverride
-        && (watched == m_window.Text1 || watched == m_window.Text2 || watched == m_window.Text3)
+    if (event->type() == QEvent::ShortcutOverride && settingsField
         && IsUndoOrRedoKey(static_cast<QKeyEvent*>(event)))
         return true;
-    if (event->type() == QEvent::FocusOut
-        && (watched == m_window.Text1 || watched == m_window.Text2 || watched == m_window.Text3))
+    if (event->type() == QEvent::FocusOut && settingsField)
         m_history.breakMerge();
     if (IsInput(event->type())) {
         noticeChanges();
@@ -168,7 +174,11 @@ void ComposerMode::noticeChanges()
     if (m_applying || !m_window.isEnabled())
         return;
     if (!WindowSongDiffers(m_window, m_shown)) {
+        const SongEdit::View before = ViewOf(m_shown);
         CaptureWindowSong(m_window, m_shown); // the view may have moved
+        // The recovery copy keeps the view too, so a restored song looks as it was left.
+        if (ViewOf(m_shown) != before && m_history.isModified() && !m_recoveryTimer.isActive())
+            m_recoveryTimer.start();
         return;
     }
     SongDocument now = m_shown;

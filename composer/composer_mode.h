@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -102,6 +103,7 @@ private:
     void closeWindow(QCloseEvent* event);
     void writeRecoveryCopy();
     void showProblem(const QString& title, const QString& text);
+    void showNote(const QString& path, const OpenedFile& opened);
 
     Form1& m_window;
     SongDocument m_shown; // the song as last seen in the window
@@ -114,4 +116,5 @@ private:
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     NoteEntry* m_noteEntry = nullptr;
+    std::array<const QObject*, 3> m_settingsFields {}; // Intro, Breaks, Tempo
 };

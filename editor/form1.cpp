@@ -3,6 +3,7 @@
 #include "build/packed_writer.h"
 #include "editor/grid_geometry.h"
 #include "editor/quiet_scroll_bar.h"
+#include "editor/ruler_label.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/about.h"
@@ -54,15 +55,21 @@ protected:
     }
 };
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
+QLabel* setUpLabel(QLabel* label, const QString& name, const QRect& rect, const QString& text,
     const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
-    auto* label = new QLabel(text, parent);
+    label->setText(text);
     label->setObjectName(name);
     label->setGeometry(rect);
     label->setFont(font);
     label->setAlignment(alignment);
     return label;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
+    const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    return setUpLabel(new QLabel(parent), name, rect, text, font, alignment);
 }
 
 void setTextColour(QWidget* widget, QRgb colour)
@@ -175,8 +182,8 @@ void Form1::buildLayout()
 
     // The octave selector comes before the piano, so the keyboard's top row, which it
     // overlaps, stays above it.
-    Label3[0]
-        = makeLabel(m_surface, "Label3_0", QRect(114, 0, 449, 17), kInitialRuler, courierSmall);
+    Label3[0] = setUpLabel(
+        new RulerLabel(m_surface), "Label3_0", QRect(114, 0, 449, 17), kInitialRuler, courierSmall);
 
     Tracker = new PictureBox(QSize(kGridAreaWidth, kGridAreaHeight), m_surface);
     Tracker->setObjectName("Tracker");
@@ -242,7 +249,7 @@ void Form1::buildLayout()
     Label3[1] = makeLabel(m_surface, "Label3_1", QRect(64, 204, 505, 17), "Octave 0-2",
         MakeFont("Lucida Console", 8.25, true), Qt::AlignHCenter | Qt::AlignTop);
 
-    OctaveSel = new QScrollBar(Qt::Horizontal, m_surface);
+    OctaveSel = new QuietScrollBar(Qt::Horizontal, m_surface);
     OctaveSel->setObjectName("OctaveSel");
     OctaveSel->setGeometry(64, 216, 506, 17);
     OctaveSel->setRange(0, 5);

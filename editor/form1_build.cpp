@@ -5,6 +5,7 @@
 #include "build/header_bytes.h"
 #include "build/music_build.h"
 #include "build/program_folder.h"
+#include "output/remove_on_signal.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/button_icons.h"
@@ -105,6 +106,8 @@ void Form1::mnuBuildMusic_Click()
             error = OutError::Make("create", kOutputFileName, ENOENT);
         } else {
             // The window closing during the build drops the output (Form_Unload), which ends it.
+            // Any other signal that ends the program removes the unfinished file first.
+            const RemoveOnSignal cleanup(kCloseSignals);
             error = BuildMusicFile(
                 writer, m, path, intro, tempo,
                 [](std::int32_t) { QCoreApplication::processEvents(); },

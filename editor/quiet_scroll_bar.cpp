@@ -1,5 +1,8 @@
 #include "quiet_scroll_bar.h"
 
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -8,7 +11,7 @@ QuietScrollBar::QuietScrollBar(Qt::Orientation orientation, QWidget* parent)
 {
 }
 
-QuietScrollBar::Look QuietScrollBar::currentLook() const
+QuietScrollBar::Movement QuietScrollBar::currentMovement() const
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
@@ -17,16 +20,56 @@ QuietScrollBar::Look QuietScrollBar::currentLook() const
         value() == minimum(), value() == maximum() };
 }
 
+QuietScrollBar::Look QuietScrollBar::currentLook(QImage::Format format) const
+{
+    QStyleOptionSlider o;
+    initStyleOption(&o);
+    return { o.rect, static_cast<int>(o.state), o.palette.cacheKey(),
+        static_cast<int>(o.palette.currentColorGroup()), static_cast<int>(o.direction),
+        static_cast<int>(o.subControls), static_cast<int>(o.activeSubControls), o.minimum,
+        o.maximum, o.sliderPosition, o.sliderValue, o.singleStep, o.pageStep, o.upsideDown, style(),
+        static_cast<int>(format) };
+}
+
 void QuietScrollBar::sliderChange(SliderChange change)
 {
-    if (change == SliderValueChange && m_paintedOnce && currentLook() == m_painted)
+    if (change == SliderValueChange && m_paintedOnce && currentMovement() == m_painted)
         return;
     QScrollBar::sliderChange(change);
 }
 
 void QuietScrollBar::paintEvent(QPaintEvent* event)
 {
-    QScrollBar::paintEvent(event);
-    m_painted = currentLook();
+    if (m_drawingToKeep) {
+        QScrollBar::paintEvent(event);
+        return;
+    }
+    m_painted = currentMovement();
     m_paintedOnce = true;
+
+    QPainter painter(this);
+    const QPaintDevice* device
+        = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0) {
+        painter.end();
+        QScrollBar::paintEvent(event);
+        return;
+    }
+    const Look look = currentLook(static_cast<const QImage*>(device)->format());
+    const Kept* kept = nullptr;
+    for (const Kept& k : m_kept)
+        if (!k.image.isNull() && k.look == look)
+            kept = &k;
+    if (!kept) {
+        // Drawn once on its background, as the window's painting would draw it.
+        Kept& slot = m_kept[m_nextKept];
+        m_nextKept = (m_nextKept + 1) % m_kept.size();
+        slot.look = look;
+        slot.image = QImage(size(), static_cast<const QImage*>(device)->format());
+        m_drawingToKeep = true;
+        render(&slot.image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        m_drawingToKeep = false;
+        kept = &slot;
+    }
+    painter.drawImage(event->rect().topLeft(), kept->image, event->rect());
 }

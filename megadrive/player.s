@@ -3,7 +3,8 @@
 | The 68000 holds the Z80's bus for good and writes the YM2612 itself. Time is counted in
 | ticks by the vertical blank: a tick is a frame of an NTSC console (59.92 Hz), and a PAL
 | console (49.70 Hz) counts 1.2057 ticks a frame, so that a song keeps its tempo on both. A
-| step lasts T ticks; the first event starts on a vertical blank.
+| step lasts T ticks; the first event starts on a vertical blank. The screen shows the title
+| and the step of the event now playing.
 |
 | The ROM builder appends the song block at `song`, the end of this image:
 |
@@ -32,12 +33,20 @@
         .equ    PASS_START,     0xFF0008        | long: tick at which this pass began
         .equ    STEP,           0xFF000C        | long: the step now playing (for the screen)
         .equ    SHOWN_STEP,     0xFF0010        | long: the step shown
+        .equ    PLAYING_STEP,   0xFF0014        | long: the step of the last event
+        .equ    DIGITS,         0xFF0018        | 5 bytes: the step in decimal
 
         .equ    SONG_FLAGS,     0
         .equ    SONG_TITLE,     2
         .equ    SONG_PATCHES,   42
         .equ    SONG_MUSIC,     222
         .equ    PATCH_SIZE,     30
+
+        | The screen: plane A at 0xC000, 64 cells a row; the title and the step in 40 columns.
+        .equ    TITLE_AT,       0x40000003 + ((11 * 128) << 16)
+        .equ    STEP_LABEL_AT,  0x40000003 + ((14 * 128 + 15 * 2) << 16)
+        .equ    STEP_AT,        0x40000003 + ((14 * 128 + 20 * 2) << 16)
+        .equ    STEP_PALETTE,   0x2000          | palette line 1: green digits
 
         | Ticks per frame as 1 + n / 65536: 1 on NTSC, 59.922743 / 49.701460 on PAL.
         .equ    NTSC_FRACTION,  0
@@ -82,6 +91,7 @@ reset:
         moveq   #31, %d0
 3:      clr.l   (%a0)+
         dbra    %d0, 3b
+        move.l  #-1, SHOWN_STEP                 | the step is drawn at once
         move.w  #NTSC_FRACTION, FRACTION_STEP
         btst    #6, VERSION                     | 1: a 50 Hz console
         beq.s   4f
@@ -112,6 +122,7 @@ play:
         tst.w   %d0
         bmi.s   end_mark
         bsr     event
+        move.l  STEP, PLAYING_STEP
         move.w  %d0, %d1                        | the delay: 0, 1, 2 or 4 steps of T ticks
         rol.w   #6, %d1
         andi.l  #3, %d1
@@ -280,22 +291,101 @@ chip_init:
         dbra    %d4, 1b
         rts
 
+| The VDP: registers with the display off, VRAM cleared, two colours, the font as tiles 0x20..
+| 0x5F, the title and "STEP", then the display on.
 video_init:
         tst.w   VDP_CTRL
         lea     vdp_registers(%pc), %a0
         moveq   #(vdp_registers_end - vdp_registers) / 2 - 1, %d0
 1:      move.w  (%a0)+, VDP_CTRL
         dbra    %d0, 1b
+
+        move.l  #0x40000000, VDP_CTRL           | VRAM from 0
+        move.w  #0x7FFF, %d0
+        moveq   #0, %d1
+2:      move.w  %d1, VDP_DATA
+        dbra    %d0, 2b
+        move.l  #0xC0020000, VDP_CTRL           | colour 1 of palette line 0: white
+        move.w  #0x0EEE, VDP_DATA
+        move.l  #0xC0220000, VDP_CTRL           | colour 1 of palette line 1: green
+        move.w  #0x00E0, VDP_DATA
+
+        move.l  #0x44000000, VDP_CTRL           | tile 0x20 at VRAM 0x400
+        lea     font(%pc), %a0
+        move.w  #64 * 8 - 1, %d0
+3:      move.b  (%a0)+, %d1                     | a row: a pixel of colour 1 for each bit set
+        moveq   #0, %d2
+        moveq   #7, %d3
+4:      lsl.l   #4, %d2
+        add.b   %d1, %d1
+        bcc.s   5f
+        addq.l  #1, %d2
+5:      dbra    %d3, 4b
+        move.l  %d2, VDP_DATA
+        dbra    %d0, 3b
+
+        move.l  #TITLE_AT, VDP_CTRL
+        lea     song+SONG_TITLE, %a0
+        moveq   #39, %d0
+6:      moveq   #0, %d1
+        move.b  (%a0)+, %d1
+        bsr.s   glyph
+        move.w  %d1, VDP_DATA
+        dbra    %d0, 6b
+        move.l  #STEP_LABEL_AT, VDP_CTRL
+        lea     step_label(%pc), %a0
+        moveq   #3, %d0
+7:      moveq   #0, %d1
+        move.b  (%a0)+, %d1
+        move.w  %d1, VDP_DATA
+        dbra    %d0, 7b
+        move.w  #0x8164, VDP_CTRL               | display on
         rts
 
-| Mode 5, display and vertical blank interrupt on, 40 columns, planes at 0xC000 and 0xE000.
+| The tile of the character d1.w: itself from 0x20 to 0x5F, otherwise "?".
+glyph:
+        cmpi.w  #0x60, %d1
+        bcc.s   1f
+        cmpi.w  #0x20, %d1
+        bcc.s   2f
+1:      moveq   #0x3F, %d1
+2:      rts
+
+step_label:
+        .ascii  "STEP"
+
+| Mode 5, vertical blank interrupt on, display off, 40 columns, planes at 0xC000 and 0xE000.
 vdp_registers:
-        .word   0x8004, 0x8164, 0x8230, 0x833C, 0x8407, 0x856C, 0x8700, 0x8A00
+        .word   0x8004, 0x8124, 0x8230, 0x833C, 0x8407, 0x856C, 0x8700, 0x8A00
         .word   0x8B00, 0x8C81, 0x8D3F, 0x8F02, 0x9001, 0x9100, 0x9200
 vdp_registers_end:
 
+| Draws the step of the last event, five digits, when it changed. Changes d0 d1 d3 a2.
 show_step:
-        rts
+        move.l  PLAYING_STEP, %d0
+        cmp.l   SHOWN_STEP, %d0
+        beq.s   9f
+        move.l  %d0, SHOWN_STEP
+        lea     DIGITS+5, %a2
+        moveq   #4, %d3
+1:      divu.w  #10, %d0                        | remainder in the high word
+        swap    %d0
+        addi.b  #0x30, %d0
+        move.b  %d0, -(%a2)
+        clr.w   %d0
+        swap    %d0
+        dbra    %d3, 1b
+        move.l  #STEP_AT, VDP_CTRL
+        moveq   #4, %d3
+2:      moveq   #0, %d1
+        move.b  (%a2)+, %d1
+        ori.w   #STEP_PALETTE, %d1
+        move.w  %d1, VDP_DATA
+        dbra    %d3, 2b
+9:      rts
+
+font:
+        .include "font.inc"
 
 | Vertical blank: acknowledge, then count 1 + FRACTION_STEP / 65536 ticks.
 vblank:

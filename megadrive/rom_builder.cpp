@@ -30,9 +30,13 @@ RomResult BuildRom(std::span<const std::uint8_t> music, const RomSong& song)
     std::copy(player.begin(), player.end(), rom.begin());
     const std::size_t block = player.size();
     rom[block + kSongFlagsOffset] = song.loop ? kSongFlagLoop : 0;
-    for (std::size_t i = 0; i < kSongTitleSize; ++i)
-        rom[block + kSongTitleOffset + i]
-            = static_cast<std::uint8_t>(i < song.title.size() ? song.title[i] : ' ');
+    // The title centred on the screen's 40 columns.
+    const std::string shown = song.title.substr(0, kSongTitleSize);
+    const std::size_t indent = (kSongTitleSize - shown.size()) / 2;
+    std::fill_n(
+        rom.begin() + static_cast<std::ptrdiff_t>(block + kSongTitleOffset), kSongTitleSize, ' ');
+    std::copy(shown.begin(), shown.end(),
+        rom.begin() + static_cast<std::ptrdiff_t>(block + kSongTitleOffset + indent));
     for (std::size_t track = 0; track < song.patches.size(); ++track) {
         const auto bytes = PatchBytes(song.patches[track]);
         std::copy(bytes.begin(), bytes.end(),

@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include "remove_on_signal.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -51,14 +53,6 @@ int FollowLinks(const std::string& path, std::string& target)
         target = next[0] == '/' ? next : FolderOf(target) + "/" + next;
     }
     return ELOOP;
-}
-
-// The temporary file gets the mode a plainly created file would get, not mkstemp's 0600.
-mode_t CreateMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 // ".<base>.tmp-XXXXXX" within NAME_MAX bytes: a long base is cut, never inside a UTF-8 character.
@@ -137,22 +131,33 @@ bool OutputFile::open()
 
 bool OutputFile::openTemporary(const std::string& target)
 {
-    std::string pattern = TemporaryPattern(target);
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        fail("create", m_path, errno);
-        return false;
+    const std::string pattern = TemporaryPattern(target);
+    constexpr char kNameCharacters[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = pattern;
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i)
+            name[i] = kNameCharacters[::arc4random_uniform(sizeof kNameCharacters - 1)];
+        // Named before it exists, so that a signal can never leave it behind unnoticed.
+        NoteTemporaryFile(name.c_str());
+        // 0666 under the umask, as any new file of the user's would be.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_fd = fd;
+            m_ownsFd = true;
+            m_tempPath = std::move(name);
+            m_buffer.reserve(kBufferSize);
+            return true;
+        }
+        const int code = errno;
+        NoteTemporaryFile("");
+        if (code != EEXIST) {
+            fail("create", m_path, code);
+            return false;
+        }
     }
-    m_fd = fd;
-    m_ownsFd = true;
-    m_tempPath = pattern;
-    if (::fchmod(m_fd, CreateMode()) != 0) {
-        fail("create", m_path, errno);
-        doDiscard();
-        return false;
-    }
-    m_buffer.reserve(kBufferSize);
-    return true;
+    fail("create", m_path, EEXIST);
+    return false;
 }
 
 void OutputFile::openDescriptor(int fd)
@@ -220,6 +225,7 @@ bool OutputFile::doCommit()
         return false;
     }
     m_tempPath.clear();
+    NoteTemporaryFile("");
     SyncFolder(m_target);
     return true;
 }
@@ -232,6 +238,7 @@ void OutputFile::doDiscard()
     if (!m_tempPath.empty()) {
         ::unlink(m_tempPath.c_str());
         m_tempPath.clear();
+        NoteTemporaryFile("");
     }
     m_buffer.clear();
 }

@@ -40,8 +40,7 @@ public:
     void openDescriptor(int fd);
 
     const std::string& path() const { return m_path; }
-    // The temporary file while one exists, else "": for removal from a signal handler, which
-    // may read it (the text does not move while the file is open).
+    // The temporary file while one exists, else "" (a RemoveOnSignal removes it on a signal).
     const char* temporaryPath() const { return m_tempPath.c_str(); }
 
 private:

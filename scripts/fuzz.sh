@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the music data reader and checker, the song-file reader and each patch file reader
-# with libFuzzer for a bounded time (clang build).
+# Fuzzes the music data reader and checker, the song-file reader, each patch file reader and
+# the song file's patch lines with libFuzzer for a bounded time (clang build).
 #   FUZZ_SECONDS  how long to fuzz in all, shared evenly by the targets (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +18,7 @@ targets=(
     "fuzz_patch_dmp fuzz/patch-corpus/dmp 64"
     "fuzz_patch_y12 fuzz/patch-corpus/y12 160"
     "fuzz_patch_opm fuzz/patch-corpus/opm 4096"
+    "fuzz_patch_text fuzz/patch-corpus/text 512"
 )
 each=$((seconds / ${#targets[@]}))
 [ "$each" -ge 1 ] || each=1

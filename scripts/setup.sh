@@ -11,8 +11,12 @@ packages=(
     clang-format
     qt6-base-dev
     libgl-dev
+    libxcb1-dev
     libbenchmark-dev
     libgme-dev
+    librtaudio-dev
+    pulseaudio
+    pulseaudio-utils
     librtmidi-dev
     jackd2
     binutils-m68k-linux-gnu

@@ -28,10 +28,14 @@ SongPatchesRead SongPatchesOf(const SongDocument& song)
 
 void SetSongPatches(SongDocument& song, const SongPatches& patches)
 {
-    for (std::size_t track = 0; track < patches.size(); ++track) {
-        if (patches[track] == kDefaultPatch)
-            song.extraFacts.erase(KeyOf(track));
-        else
-            song.extraFacts[KeyOf(track)] = PatchToText(patches[track]);
-    }
+    for (std::size_t track = 0; track < patches.size(); ++track)
+        SetSongPatch(song, track, patches[track]);
+}
+
+void SetSongPatch(SongDocument& song, std::size_t track, const FmPatch& patch)
+{
+    if (patch == kDefaultPatch)
+        song.extraFacts.erase(KeyOf(track));
+    else
+        song.extraFacts[KeyOf(track)] = PatchToText(patch);
 }

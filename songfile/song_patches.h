@@ -19,3 +19,5 @@ SongPatchesRead SongPatchesOf(const SongDocument& song);
 // Sets the song's patch lines; a track with the default patch gets none, so a song that never
 // had its patches changed is saved as before.
 void SetSongPatches(SongDocument& song, const SongPatches& patches);
+// The same for one track (0..5), leaving the others' lines as they are.
+void SetSongPatch(SongDocument& song, std::size_t track, const FmPatch& patch);

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr FontSpec kTitleFont { "Arial", 26.25, true };
-constexpr FontSpec kBetaFont { "Arial", 26.25, true, true };
+constexpr FontRequest kTitleFont { "Arial", 26.25, true };
+constexpr FontRequest kBetaFont { "Arial", 26.25, true, true };
 constexpr std::int32_t kWidth = 436;
 constexpr std::int32_t kHeight = 223;
 

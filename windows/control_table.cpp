@@ -76,3 +76,10 @@ void BuildControls(QWidget* clientArea, std::span<const ControlRow> table)
         }
     }
 }
+
+void BuildToolWindow(QWidget* window, const QString& caption, std::span<const ControlRow> table)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(caption);
+    BuildControls(window, table);
+}

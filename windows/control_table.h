@@ -22,7 +22,7 @@ enum class ControlKind {
 };
 
 // A font as the program asks for it: family, size in points (mapped to pixels), bold, italic.
-struct FontSpec {
+struct FontRequest {
     const char* family;
     double points;
     bool bold = false;
@@ -30,7 +30,7 @@ struct FontSpec {
 };
 
 // The font a control gets when its window names none.
-inline constexpr FontSpec kSystemFont { "MS Sans Serif", 8.25 };
+inline constexpr FontRequest kSystemFont { "MS Sans Serif", 8.25 };
 
 // One line of a window's layout table. A width or height of 0 makes the control size itself
 // to its content. `parent` names the frame the control stands in; empty for the client area.
@@ -41,7 +41,7 @@ struct ControlRow {
     QString parent;
     QRect rect;
     QString caption;
-    FontSpec font = kSystemFont;
+    FontRequest font = kSystemFont;
     Qt::Alignment align = Qt::AlignLeft;
     QColor textColour = {}; // invalid: the system's colours
 };
@@ -49,6 +49,10 @@ struct ControlRow {
 // Creates the controls of a table on the client area, in table order (frames before the
 // controls they hold), each with its object name, place, size, caption and font.
 void BuildControls(QWidget* clientArea, std::span<const ControlRow> table);
+
+// Sets up one of the side windows: it goes when closed, bears its caption and gets the table's
+// controls on its client area.
+void BuildToolWindow(QWidget* window, const QString& caption, std::span<const ControlRow> table);
 
 // The control of the client area with the given object name; asserts that it exists.
 template <typename T> T* ControlNamed(QWidget* clientArea, const QString& name)

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr FontSpec kTableFont { "Courier New", 8.25 };
+constexpr FontRequest kTableFont { "Courier New", 8.25 };
 
 // The heads end in a line break: the table's first row would follow on the next line.
 const ControlRow kForm3Layout[] = {
@@ -21,9 +21,7 @@ const ControlRow kForm3Layout[] = {
 Form3::Form3(QWidget* parent)
     : QWidget(parent, kToolWindowFlags)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Structured Format");
-    BuildControls(this, kForm3Layout);
+    BuildToolWindow(this, "Structured Format", kForm3Layout);
     ControlNamed<QPlainTextEdit>(this, "Text1")->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFixedSize(245, 332);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr FontSpec kListFont { "Courier New", 8.25 };
+constexpr FontRequest kListFont { "Courier New", 8.25 };
 constexpr std::int32_t kClientHeight = 343;
 
 const ControlRow kForm4Layout[] = {
@@ -40,9 +40,7 @@ const QString kClose = QStringLiteral("Close >>");
 Form4::Form4(QWidget* parent)
     : QWidget(parent, kToolWindowFlags)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("F-X Manager");
-    BuildControls(this, kForm4Layout);
+    BuildToolWindow(this, "F-X Manager", kForm4Layout);
     auto* list = ControlNamed<QListWidget>(this, "List1");
     for (const char* row : kEffectRows)
         list->addItem(QString::fromLatin1(row));

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr FontSpec kBold { "MS Sans Serif", 8.25, true };
+constexpr FontRequest kBold { "MS Sans Serif", 8.25, true };
 
 // Labels have no size: they fit their text. Positions inside a frame are relative to it.
 const ControlRow kForm5Layout[] = {
@@ -48,9 +48,7 @@ const char* const kEffectKinds[] = {
 Form5::Form5(QWidget* parent)
     : QWidget(parent, kToolWindowFlags)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Add F-X");
-    BuildControls(this, kForm5Layout);
+    BuildToolWindow(this, "Add F-X", kForm5Layout);
     auto* combo = ControlNamed<QComboBox>(this, "Combo1");
     for (const char* kind : kEffectKinds)
         combo->addItem(QString::fromLatin1(kind));

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr FontSpec kCaptionFont { "MS Sans Serif", 8.25, true };
-constexpr FontSpec kFieldFont { "Comic Sans MS", 8.25 };
-constexpr FontSpec kNameFont { "Courier New", 8.25 };
+constexpr FontRequest kCaptionFont { "MS Sans Serif", 8.25, true };
+constexpr FontRequest kFieldFont { "Comic Sans MS", 8.25 };
+constexpr FontRequest kNameFont { "Courier New", 8.25 };
 
 // One row of every operator column: its caption (Label1(label)) left of the columns and the
 // control that each column n holds, named control(n).
@@ -64,7 +64,7 @@ QString Indexed(const char* name, int i)
 }
 
 // A text field starts at "0" and a check box, captioned "ON", cleared.
-ControlRow FieldSpec(QString name, ControlKind kind, QString parent, int x, int y)
+ControlRow MakeFieldRow(QString name, ControlKind kind, QString parent, int x, int y)
 {
     if (kind == ControlKind::CheckBox)
         return { name, kind, parent, { x, y, 41, 17 }, "ON" };
@@ -86,13 +86,13 @@ std::vector<ControlRow> InstrumentLayout()
             QStringLiteral("OP%1").arg(n + 1) });
         for (int r = 0; r < rows; ++r) {
             const OperatorRow& row = kOperatorRows[r];
-            table.push_back(FieldSpec(Indexed(row.control, n), row.kind, frame, 8, 16 + 24 * r));
+            table.push_back(MakeFieldRow(Indexed(row.control, n), row.kind, frame, 8, 16 + 24 * r));
         }
     }
     for (const ChannelRow& row : kChannelRows) {
         table.push_back({ Indexed("Label1", row.label), ControlKind::Label, "",
             { 392, row.y, 84, 13 }, row.caption, kCaptionFont, Qt::AlignRight });
-        table.push_back(FieldSpec(row.control, row.kind, "", 480, row.y));
+        table.push_back(MakeFieldRow(row.control, row.kind, "", 480, row.y));
     }
     table.push_back({ "Label1_17", ControlKind::Label, "", { 400, 176, 120, 13 }, "Instrument Name",
         kCaptionFont, Qt::AlignRight });

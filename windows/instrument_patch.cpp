@@ -325,8 +325,17 @@ void Instrument::mnuSaveAs_Click()
     const QString tfi = QStringLiteral("TFI patch (*.tfi)");
     const QString dmp = QStringLiteral("DMP patch (*.dmp)");
     QString filter = m_filePath.endsWith(".dmp", Qt::CaseInsensitive) ? dmp : tfi;
+    // A patch not yet saved is offered under its name, without what a file name cannot hold.
+    QString suggested = m_filePath;
+    if (suggested.isEmpty()) {
+        suggested = m_name->text().trimmed();
+        suggested.replace(u'/', u'-');
+        if (suggested.isEmpty() || suggested.startsWith(u'.'))
+            suggested.prepend(QStringLiteral("patch"));
+        suggested += QStringLiteral(".tfi");
+    }
     QString path = QFileDialog::getSaveFileName(
-        this, "Save Instrument As...", m_filePath, tfi + ";;" + dmp, &filter);
+        this, "Save Instrument As...", suggested, tfi + ";;" + dmp, &filter);
     if (path.isEmpty())
         return;
     // A name without an extension takes the chosen type's.

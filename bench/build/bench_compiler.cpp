@@ -12,7 +12,7 @@
 
 namespace {
 
-const Module1& largestSong()
+const Module1& LargestSong()
 {
     static const Module1 song = [] {
         Module1 s;
@@ -28,7 +28,7 @@ const Module1& largestSong()
 
 void BM_ScanWordsOnly(benchmark::State& state)
 {
-    const Module1& song = largestSong();
+    const Module1& song = LargestSong();
     for (auto _ : state) {
         std::int64_t sum = 0;
         CompileSong(song, [&sum](std::int32_t word) { sum += word; });
@@ -40,7 +40,7 @@ BENCHMARK(BM_ScanWordsOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_CompileToMemory(benchmark::State& state)
 {
-    const Module1& song = largestSong();
+    const Module1& song = LargestSong();
     std::size_t size = 0;
     for (auto _ : state) {
         const auto bytes = CompileToBytes(song, 0, 5.0);
@@ -60,7 +60,7 @@ void BM_BuildMusicFileInTmp(benchmark::State& state)
         return;
     }
     const std::string path = std::string(folder) + "/output.bin";
-    const Module1& song = largestSong();
+    const Module1& song = LargestSong();
     PackedWriter writer;
     for (auto _ : state) {
         const OutError error = BuildMusicFile(writer, song, path, 0, 5.0);

@@ -7,7 +7,6 @@
 #include "editor/form1.h"
 #include "editor/grid_geometry.h"
 #include "song/cell_codes.h"
-#include "windows/fonts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -110,6 +109,15 @@ struct PaintCounters {
     }
 };
 
+// The shown window with the largest song, or none when it cannot be shown (the run says why).
+std::unique_ptr<Form1> WindowOrSkip(benchmark::State& state)
+{
+    auto form = MakeLargestSong();
+    if (!form)
+        state.SkipWithError("no window");
+    return form;
+}
+
 void SendKey(Form1& form, Qt::Key key)
 {
     // Held down: the window system repeats the press.
@@ -139,11 +147,9 @@ BENCHMARK(Floor_RoundTrip)->Unit(benchmark::kMicrosecond);
 // A key the grid does nothing with (Right with the view at its last step).
 void Floor_KeyThatChangesNothing(benchmark::State& state)
 {
-    const auto form = MakeLargestSong();
-    if (!form) {
-        state.SkipWithError("no window");
+    const auto form = WindowOrSkip(state);
+    if (!form)
         return;
-    }
     form->TrackPos->setValue(kLastFirstStep);
     ToTheScreen(*form);
     const std::int64_t draws = form->drawGridCount();
@@ -159,11 +165,9 @@ BENCHMARK(Floor_KeyThatChangesNothing)->Unit(benchmark::kMicrosecond);
 // Plain Right: the view scrolls one step, the ruler and the scroll bar follow.
 void Right_ToTheScreen(benchmark::State& state)
 {
-    const auto form = MakeLargestSong();
-    if (!form) {
-        state.SkipWithError("no window");
+    const auto form = WindowOrSkip(state);
+    if (!form)
         return;
-    }
     form->TrackPos->setValue(kFirstNearTheEnd);
     ToTheScreen(*form);
     const PaintCounters counters(*form);
@@ -184,11 +188,9 @@ BENCHMARK(Right_ToTheScreen)->Unit(benchmark::kMicrosecond);
 // Up and Down by turns: the cursor row moves, the view stays.
 void UpDown_ToTheScreen(benchmark::State& state)
 {
-    const auto form = MakeLargestSong();
-    if (!form) {
-        state.SkipWithError("no window");
+    const auto form = WindowOrSkip(state);
+    if (!form)
         return;
-    }
     form->TrackPos->setValue(kFirstNearTheEnd);
     ToTheScreen(*form);
     bool up = false;
@@ -205,11 +207,9 @@ BENCHMARK(UpDown_ToTheScreen)->Unit(benchmark::kMicrosecond);
 // vector shrink) puts the cursor past the end for the next move.
 void PianoGrowingMove_ToTheScreen(benchmark::State& state)
 {
-    const auto form = MakeLargestSong();
-    if (!form) {
-        state.SkipWithError("no window");
+    const auto form = WindowOrSkip(state);
+    if (!form)
         return;
-    }
     form->TrackPos->setValue(kLastFirstStep);
     form->m.CursorCol = Module1::kColumns - 1;
     form->FullRedraw();
@@ -232,18 +232,3 @@ void PianoGrowingMove_ToTheScreen(benchmark::State& state)
 BENCHMARK(PianoGrowingMove_ToTheScreen)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notes on every window opened would drown the figures.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication app(argc, argv);
-    InstallFontSubstitutes();
-    benchmark::AddCustomContext("platform", QGuiApplication::platformName().toStdString());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

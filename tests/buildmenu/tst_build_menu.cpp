@@ -51,6 +51,13 @@ void FillEveryCell(Form1& form, std::int32_t length)
 
 const QByteArray kOldOutput = "an older build, longer than any new one would be";
 
+void WriteOldOutputAt(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(kOldOutput) > 0);
+}
+
 void WriteOldOutput()
 {
     QFile file(OutputPath());
@@ -412,6 +419,35 @@ private slots:
         if (how != "folder")
             QCOMPARE(OutputBytes(), kOldOutput);
         QCOMPARE(form.focusWidget(), form.Tracker);
+    }
+
+    // output.bin as a link, to a file there or not yet there: the build writes through it, the
+    // file it names gets the bytes and the link stays.
+    void writesThroughALink_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("to an older build") << true;
+        QTest::newRow("to a file not there yet") << false;
+    }
+    void writesThroughALink()
+    {
+        QFETCH(bool, targetExists);
+        const QDir folder(QCoreApplication::applicationDirPath());
+        QVERIFY(folder.mkpath("output.bin-renders"));
+        const QString target = folder.filePath("output.bin-renders/song.bin");
+        const auto removeRenders
+            = qScopeGuard([&] { QDir(folder.filePath("output.bin-renders")).removeRecursively(); });
+        if (targetExists)
+            WriteOldOutputAt(target);
+        QVERIFY(QFile::link("output.bin-renders/song.bin", OutputPath()));
+        Form1 form;
+        SetSong(form, 4, "0:0:49 0:3:40 2:0:129");
+        form.Text1->setText("300");
+        VerifySuccessBox(BuildFromMenu(form));
+        QVERIFY(QFileInfo(OutputPath()).isSymLink());
+        QCOMPARE(OutputHex(), QString("2C 01 05 0A 14 18 4A 94 40 00 FF"));
+        QCOMPARE(QDir(folder.filePath("output.bin-renders")).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "song.bin" });
     }
 
     // The next build after a failed one writes the file as usual.

@@ -57,7 +57,7 @@ void TestComposerMode::menusShowTheirHiddenItems_data()
     QTest::newRow("Exit") << "mnuExit"
                           << "Exit" << true << "";
     QTest::newRow("Instrument editor") << "mnuEditInstrument"
-                                       << "Open Instrument Editting Tool" << false << "";
+                                       << "Open Instrument Editting Tool" << true << "";
     QTest::newRow("F-X") << "mnuEditFX"
                          << "Open F-X Editting Tool" << false << "";
     QTest::newRow("Structure") << "mnuStructure"

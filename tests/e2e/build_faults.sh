@@ -4,9 +4,11 @@
 # - a tempo typed as 0.3 and built at once is held to 1 first (01 02 04, not 00 01 01);
 # - SIGTERM, SIGINT or SIGHUP during the build of a 10015-step song close the window as its
 #   close box would: the unfinished file and its temporary file are gone, the older output.bin
-#   stays as it was, and the program ends normally.
+#   stays as it was, and the program ends normally; SIGUSR1 or SIGALRM end it as they do, but
+#   the unfinished file is removed first.
 EXE=$1
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/menu.sh"
 
 DIR="$WORK/$(printf 'x\xffdir')"
 mkdir "$DIR"
@@ -25,37 +27,6 @@ click_at() { # button x y
     xdotool mousemove --window "$WID" "$2" "$3" click "$1"
 }
 
-# The centre x of the n-th entry (1-based) of the menu bar, found from the ink of its captions
-# in a fresh screenshot; empty while the menu bar is not painted.
-menu_bar_entry_x() {
-    screenshot
-    /usr/bin/convert "$WORK/shot.png" -crop "300x11+${CLIENT_X}+$((CLIENT_Y + 4))" +repage \
-        -colorspace gray -depth 8 txt:- \
-        | awk -F'[,:() ]+' -v want="$1" '
-            NR > 1 && $3 < 110 { ink[$1] = 1 }
-            END {
-                n = 0; last = -100
-                for (x = 0; x < 300; ++x) {
-                    if (!(x in ink)) continue
-                    if (x - last > 8) { ++n; if (n == want + 1) break; start[n] = x }
-                    end[n] = x; last = x
-                }
-                if (want in start) print int((start[want] + end[want]) / 2)
-            }'
-}
-menu_bar_entry_found() { ENTRY_X=$(menu_bar_entry_x "$1") && [ -n "$ENTRY_X" ]; }
-
-# A drop-down menu of the program is shown: a window of its class typed as a menu.
-menu_shown() {
-    local w
-    for w in $(xdotool search --onlyvisible --class '^tarnvel-ombrix-tracker$' 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q 'MENU' && return 0
-    done
-    return 1
-}
-
-box_found() { BOX=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$BOX" ]; }
-box_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 output_written() { [ -f "$OUT" ]; }
 
 choose_build() {
@@ -87,12 +58,13 @@ signal_when_building() { # signal
     echo no
 }
 
-# Waits for the program to end after a signal; it must end as a close of its window does.
-signalled_program_ended() { # what ended it
+# Waits for the program to end after a signal, with the status expected: 0 as a close of its
+# window, 128 + n when the signal n ended it.
+signalled_program_ended() { # what ended it, status
     wait_until 10 program_ended || fail "$1: the program did not end"
     local status=0
     wait "$PROGRAM_PID" || status=$?
-    [ "$status" = 0 ] || fail "$1: the program ended with status $status, not as a close"
+    [ "$status" = "$2" ] || fail "$1: the program ended with status $status, not $2"
     kill "$WM_PID" 2>/dev/null || true
     wait "$WM_PID" 2>/dev/null || true
 }
@@ -123,7 +95,7 @@ long_song() {
 # Starts the program on the longest song, builds it and sends the signal while the build's
 # temporary file is there. Returns 1 when the build had just finished as the signal came (the
 # window closes then too, with the new file complete), so the caller tries again.
-interrupt_build() { # signal
+interrupt_build() { # signal, the status the program ends with
     printf 'an older build' >"$OUT"
     start_program
     long_song
@@ -143,7 +115,7 @@ interrupt_build() { # signal
         printf 'an older build' >"$OUT"
     done
     [ "$caught" = yes ] || fail "SIG$1: the build never ran long enough to be interrupted"
-    signalled_program_ended "SIG$1"
+    signalled_program_ended "SIG$1" "$2"
     local left
     left=$(temporary_files || true)
     [ -z "$left" ] || fail "SIG$1: the temporary file $left was left behind"
@@ -153,8 +125,14 @@ interrupt_build() { # signal
     return 1
 }
 
+try_three_times() { # signal, status
+    interrupt_build "$1" "$2" || interrupt_build "$1" "$2" || interrupt_build "$1" "$2" \
+        || fail "SIG$1: three builds finished before the signal came"
+}
 for signal in TERM INT HUP; do
-    interrupt_build "$signal" || interrupt_build "$signal" || interrupt_build "$signal" \
-        || fail "SIG$signal: three builds finished before the signal came"
+    try_three_times "$signal" 0
 done
+# Any other signal that ends the program still ends it, but removes the unfinished file first.
+try_three_times USR1 $((128 + 10))
+try_three_times ALRM $((128 + 14))
 echo "build faults: ok"

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,7 +76,19 @@ private slots:
     void vgmIsTheLibrarysBytes();
     void writesThroughALinkAndIntoADevice();
     void progressBarOnlyOnATerminal();
+    void interruptedRenderLeavesNoFile_data();
     void interruptedRenderLeavesNoFile();
+    void ignoredHangupStaysIgnored();
+    void refusesToWriteOntoTheInput_data();
+    void refusesToWriteOntoTheInput();
+    void longOutputNames_data();
+    void longOutputNames();
+    void writesThroughADanglingLink_data();
+    void writesThroughADanglingLink();
+    void fullDiskKeepsTheOlderOutput_data();
+    void fullDiskKeepsTheOlderOutput();
+    void dashIsStandardOutput_data();
+    void dashIsStandardOutput();
 };
 
 void TestCli::succeeds_data()
@@ -190,10 +203,25 @@ void TestCli::failsWithOneLine_data()
             << "{dir}: cannot write: is a directory" << false;
     }
 
+    // Names are shown on one line: a line break, a quote or a byte that is not UTF-8 escaped.
+    QTest::newRow("a name with a line break")
+        << QStringList { "check", "{dir}/a\nb.bin" } << QByteArray() << 1
+        << "\"{dir}/a\\nb.bin\": No such file or directory" << false;
+    QTest::newRow("an output name with a line break and a quote")
+        << QStringList { "vgm", "{in}", "-o", "{dir}/no/\"x\"\n.vgm" } << good << 1
+        << "\"{dir}/no/\\\"x\\\"\\n.vgm\": cannot write: No such file or directory" << false;
+    QTest::newRow("an unknown command with a line break")
+        << QStringList { "pl\nay", "{in}" } << good << 2
+        << "unknown command \"pl\\nay\" (try --help)" << false;
+    // A name past the system's 255-byte limit for one name.
+    QTest::newRow("vgm, output name too long")
+        << QStringList { "vgm", "{in}", "-o", "{dir}/" + QString(256, 'n') } << good << 1
+        << "{dir}/" + QString(256, 'n') + ": cannot write: File name too long" << false;
+
     QTest::newRow("no command") << QStringList {} << good << 2 << "no command given (try --help)"
                                 << false;
-    QTest::newRow("unknown command") << QStringList { "play", "{in}" } << good << 2
-                                     << "unknown command play (try --help)" << false;
+    QTest::newRow("unknown command") << QStringList { "sing", "{in}" } << good << 2
+                                     << "unknown command sing (try --help)" << false;
     QTest::newRow("unknown option") << QStringList { "list", "{in}", "--loud" } << good << 2
                                     << "unknown option --loud (try --help)" << false;
     QTest::newRow("no file") << QStringList { "check" } << good << 2
@@ -339,32 +367,303 @@ void TestCli::progressBarOnlyOnATerminal()
     QCOMPARE(quiet.err, QString());
 }
 
-void TestCli::interruptedRenderLeavesNoFile()
+namespace {
+
+// 200 rests of 4 steps at 64 frames a step: 14 minutes of sound, seconds of rendering.
+QByteArray LongSong()
 {
-    // 200 rests of 4 steps at 64 frames a step: 14 minutes of sound, seconds of rendering.
     QByteArray music = hex("00 00 00 00 00");
     for (int i = 0; i < 100; ++i)
         music += hex("C0 11 C0");
-    music += hex("FF");
+    return music + hex("FF");
+}
+
+// Waits until a file other than in.bin holds some sound, as a long render's partial file does.
+bool RenderUnderWay(const QTemporaryDir& dir)
+{
+    for (int i = 0; i < 1000; ++i) {
+        QThread::msleep(10);
+        for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (f.fileName() != "in.bin" && f.size() > 100000)
+                return true;
+        }
+    }
+    return false;
+}
+
+QStringList FolderFiles(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+// Every signal that ends the program and can be caught removes the partial file first.
+void TestCli::interruptedRenderLeavesNoFile_data()
+{
+    QTest::addColumn<int>("signal");
+    for (const int signal : { SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+             SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN })
+        QTest::newRow(sigabbrev_np(signal) ? sigabbrev_np(signal) : "RTMIN") << signal;
+}
+
+void TestCli::interruptedRenderLeavesNoFile()
+{
+    QFETCH(int, signal);
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), music);
+    writeFile(dir.filePath("in.bin"), LongSong());
 
     QProcess process;
+    // As from a terminal: every signal at its default, whatever this test inherited.
+    process.setChildProcessModifier([] {
+        for (int s = 1; s < NSIG; ++s)
+            ::signal(s, SIG_DFL);
+    });
     process.start(kProgram, { "wav", dir.filePath("in.bin"), "-o", dir.filePath("out.wav") });
     QVERIFY(process.waitForStarted());
-    // Wait until the partial file holds some sound, then interrupt.
-    bool rendering = false;
-    for (int i = 0; i < 1000 && !rendering; ++i) {
-        QThread::msleep(10);
-        for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
-            rendering = rendering || (f.fileName() != "in.bin" && f.size() > 100000);
-    }
-    QVERIFY(rendering);
+    QVERIFY(RenderUnderWay(dir));
     QCOMPARE(process.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    QVERIFY(process.waitForFinished(10000));
+    // Ended by that very signal, as it would have been without the clean-up.
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), signal);
+    QCOMPARE(FolderFiles(dir), QStringList { "in.bin" });
+}
+
+// Started under nohup (SIGHUP ignored), the render goes on after a hangup.
+void TestCli::ignoredHangupStaysIgnored()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), LongSong());
+    QProcess process;
+    process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    process.start(kProgram, { "wav", dir.filePath("in.bin"), "-o", dir.filePath("out.wav") });
+    QVERIFY(process.waitForStarted());
+    QVERIFY(RenderUnderWay(dir));
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    QVERIFY(!process.waitForFinished(300));
+    QCOMPARE(process.state(), QProcess::Running);
+    QCOMPARE(FolderFiles(dir).size(), 2); // in.bin and the partial file, still growing
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     QVERIFY(process.waitForFinished(10000));
-    QVERIFY(process.exitCode() != 0);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "in.bin" });
+    QCOMPARE(FolderFiles(dir), QStringList { "in.bin" });
+}
+
+// An output that is the input, by any name, is refused before anything is written.
+void TestCli::refusesToWriteOntoTheInput_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("output"); // in the test's folder; "in.bin" itself or a name for it
+    QTest::addColumn<QString>("how"); // "same", "symlink", "hard link"
+    for (const char* command : { "vgm", "wav", "rom", "build" }) {
+        const QString c = command;
+        QTest::newRow(qPrintable(c + " onto the input")) << c << "in.bin"
+                                                         << "same";
+        QTest::newRow(qPrintable(c + " onto the input by another path"))
+            << c << "../{base}/./in.bin"
+            << "same";
+        QTest::newRow(qPrintable(c + " through a link to the input")) << c << "link.bin"
+                                                                      << "symlink";
+        QTest::newRow(qPrintable(c + " onto a hard link of the input")) << c << "hard.bin"
+                                                                        << "hard link";
+    }
+}
+
+void TestCli::refusesToWriteOntoTheInput()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, output);
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QByteArray music = hex("00 00 05 0A 14 61 D0 FF");
+    writeFile(dir.filePath("in.bin"), music);
+    const QByteArray in = dir.filePath("in.bin").toLocal8Bit();
+    if (how == "symlink")
+        QVERIFY(QFile::link("in.bin", dir.filePath(output)));
+    if (how == "hard link")
+        QCOMPARE(::link(in.constData(), dir.filePath(output).toLocal8Bit().constData()), 0);
+    output.replace("{base}", QFileInfo(dir.path()).fileName());
+    const QStringList before = FolderFiles(dir);
+
+    const Run r = run({ command, dir.filePath("in.bin"), "-o", dir.filePath(output) });
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err
+            == "ombrix-music: " + dir.filePath(output)
+                + ": cannot write: it is the input file, which stays as it was\n",
+        qPrintable(r.err));
+    QFile file(dir.filePath("in.bin"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), music);
+    QCOMPARE(FolderFiles(dir), before);
+}
+
+// The partial file's name stays within the system's 255 bytes for one name.
+void TestCli::longOutputNames_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("250 bytes") << 250;
+    QTest::newRow("255 bytes, the most a name may have") << 255;
+    QTest::newRow("250 bytes of two-byte characters") << -250;
+}
+
+void TestCli::longOutputNames()
+{
+    QFETCH(int, length);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D0 FF"));
+    const QString name = length > 0 ? QString(length, 'n') : QString(-length / 2, QChar(0xE9));
+    QCOMPARE(name.toUtf8().size(), std::abs(length));
+    for (const char* command : { "vgm", "wav" }) {
+        const Run r = run({ command, dir.filePath("in.bin"), "-o", dir.filePath(name) });
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QFile out(dir.filePath(name));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.read(4), QByteArray(command == QByteArray("vgm") ? "Vgm " : "RIFF"));
+        QCOMPARE(FolderFiles(dir), (QStringList { "in.bin", name }));
+        QVERIFY(QFile::remove(dir.filePath(name)));
+    }
+}
+
+// -o naming a link to a file not there yet writes through the link: the file it names is made,
+// and the link stays.
+void TestCli::writesThroughADanglingLink_data()
+{
+    QTest::addColumn<QStringList>("links"); // "name>target", made in order
+    QTest::addColumn<QString>("made"); // the file that must appear, or "" when none may
+    QTest::addColumn<QString>("message"); // the start of the message when it fails
+    QTest::newRow("a link to a new file")
+        << QStringList { "song.vgm>renders/new.vgm" } << "renders/new.vgm"
+        << "";
+    QTest::newRow("an absolute link")
+        << QStringList { "song.vgm>{dir}/renders/new.vgm" } << "renders/new.vgm"
+        << "";
+    QTest::newRow("a link to a link to a new file")
+        << QStringList { "renders/next.vgm>new.vgm", "song.vgm>renders/next.vgm" }
+        << "renders/new.vgm"
+        << "";
+    QTest::newRow("a link into a missing folder")
+        << QStringList { "song.vgm>missing/new.vgm" } << ""
+        << "{dir}/song.vgm: cannot write: No such file or directory";
+    QTest::newRow("links in a loop")
+        << QStringList { "song.vgm>loop.vgm", "loop.vgm>song.vgm" } << ""
+        << "{dir}/song.vgm: cannot write: Too many levels of symbolic links";
+}
+
+void TestCli::writesThroughADanglingLink()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, made);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D0 FF"));
+    QVERIFY(QDir(dir.path()).mkdir("renders"));
+    for (const QString& link : links) {
+        const QString target = link.section('>', 1).replace("{dir}", dir.path());
+        QVERIFY(QFile::link(target, dir.filePath(link.section('>', 0, 0))));
+    }
+
+    const Run r = run({ "vgm", dir.filePath("in.bin"), "-o", dir.filePath("song.vgm") });
+    QVERIFY(QFileInfo(dir.filePath("song.vgm")).isSymLink());
+    if (made.isEmpty()) {
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith("ombrix-music: " + QString(message).replace("{dir}", dir.path()))
+                && r.err.count('\n') == 1,
+            qPrintable(r.err));
+        QCOMPARE(
+            QDir(dir.filePath("renders"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+            QStringList {});
+        return;
+    }
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QFile target(dir.filePath(made));
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.read(4), QByteArray("Vgm "));
+    QStringList inRenders
+        = QDir(dir.filePath("renders")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    inRenders.removeAll("next.vgm");
+    QCOMPARE(inRenders, QStringList { "new.vgm" });
+}
+
+// A file size limit fails the writing as a full disk would: one line naming the output and the
+// reason, the older output as it was, no temporary file; and when the limit's signal is not
+// ignored, it ends the tool after the temporary file is removed.
+void TestCli::fullDiskKeepsTheOlderOutput_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("signalIgnored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("vgm") << "vgm" << true << "cannot write: File too large";
+    QTest::newRow("wav") << "wav" << true << "cannot render: File too large";
+    QTest::newRow("wav, ended by SIGXFSZ") << "wav" << false << "";
+}
+
+void TestCli::fullDiskKeepsTheOlderOutput()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, signalIgnored);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF"));
+    writeFile(dir.filePath("out"), "an earlier render");
+    QProcess process;
+    process.setChildProcessModifier([signalIgnored] {
+        ::signal(SIGXFSZ, signalIgnored ? SIG_IGN : SIG_DFL);
+        const rlimit limit { 64, 64 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(kProgram, { command, dir.filePath("in.bin"), "-o", dir.filePath("out") });
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    if (signalIgnored) {
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(err, "ombrix-music: " + dir.filePath("out") + ": " + message + "\n");
+    } else {
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(process.exitCode(), SIGXFSZ);
+    }
+    QFile out(dir.filePath("out"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QByteArray("an earlier render"));
+    QCOMPARE(FolderFiles(dir), (QStringList { "in.bin", "out" }));
+}
+
+// "-o -" writes to standard output, as command-line tools do, and makes no file named "-".
+void TestCli::dashIsStandardOutput_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("vgm") << "vgm" << QByteArray("Vgm ");
+    QTest::newRow("wav") << "wav" << QByteArray("RIFF");
+    QTest::newRow("rom") << "rom" << QByteArray();
+}
+
+void TestCli::dashIsStandardOutput()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, start);
+    QTemporaryDir dir;
+    const QByteArray music = hex("00 00 05 0A 14 61 D0 FF");
+    writeFile(dir.filePath("in.bin"), music);
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(kProgram, { command, "in.bin", "-o", "-" });
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    const QByteArray out = process.readAllStandardOutput();
+    QVERIFY(out.size() > 64);
+    QVERIFY(out.startsWith(start));
+    if (command == "vgm") {
+        const std::vector<std::uint8_t> bytes(music.begin(), music.end());
+        const std::vector<std::uint8_t> expected = WriteVgm(ReadMusicFile(bytes)).bytes;
+        QCOMPARE(out,
+            QByteArray(reinterpret_cast<const char*>(expected.data()),
+                static_cast<qsizetype>(expected.size())));
+    }
+    QCOMPARE(FolderFiles(dir), QStringList { "in.bin" });
 }
 
 QTEST_GUILESS_MAIN(TestCli)

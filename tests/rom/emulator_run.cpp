@@ -21,10 +21,14 @@ namespace {
 
 constexpr std::size_t kWavHeader = 44;
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path)
+// The first `size` bytes of a file, or as many as it has.
+std::vector<std::uint8_t> ReadBytes(const std::string& path, std::size_t size)
 {
+    std::vector<std::uint8_t> bytes(size);
     std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 std::size_t SizeOf(const std::string& path)
@@ -157,7 +161,7 @@ void EmulatorRun::readChannels()
     const std::size_t samples = (m_wantedBytes - kWavHeader) / 2;
     for (std::size_t c = 0; c < m_channels.size(); ++c) {
         const std::vector<std::uint8_t> wav
-            = ReadBytes(m_folder + "/ym_channel_" + std::to_string(c) + ".wav");
+            = ReadBytes(m_folder + "/ym_channel_" + std::to_string(c) + ".wav", m_wantedBytes);
         if (wav.size() < m_wantedBytes) {
             m_error = "channel " + std::to_string(c) + " recorded too little";
             return;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -49,6 +50,32 @@ std::size_t LastSound(const std::array<std::vector<double>, 6>& channels)
         }
     }
     return last;
+}
+
+// The frequency of a sine from its rising zero crossings (interpolated between samples): as
+// exact as a spectrum's peak for the test patch's sine, at a fraction of the cost, for the
+// many short notes of a long song. 0 with fewer than three crossings.
+double SineFrequency(std::span<const double> samples, double rate)
+{
+    double mean = 0;
+    for (const double x : samples)
+        mean += x;
+    mean /= static_cast<double>(samples.size());
+    double first = -1;
+    double last = -1;
+    std::size_t crossings = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const double a = samples[i - 1] - mean;
+        const double b = samples[i] - mean;
+        if (a < 0 && b >= 0) {
+            const double at = static_cast<double>(i - 1) + a / (a - b);
+            if (first < 0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+    return crossings < 3 ? 0 : static_cast<double>(crossings - 1) * rate / (last - first);
 }
 
 } // namespace
@@ -136,21 +163,27 @@ PlaybackReport CheckPlayback(
         if (to <= from + samples(0.005))
             continue; // a note of no length (two events in one frame) cannot be heard
         const std::span<const double> span(c.data() + from, to - from);
-        const double heard = StrongestFrequency(span, rate, n.frequency * 0.94, n.frequency * 1.06);
+        const double heard = span.size() < samples(0.05)
+            ? SineFrequency(span, rate)
+            : StrongestFrequency(span, rate, n.frequency * 0.94, n.frequency * 1.06);
         ++report.notesChecked;
         report.worstCents = std::max(report.worstCents, std::abs(Cents(heard, n.frequency)));
         if (std::abs(Cents(heard, n.frequency)) > kPitchTolerance)
             report.faults.push_back(Line("track %d, step %lld (%.3f s): %.2f Hz heard, %.2f Hz due",
                 n.track + 1, static_cast<long long>(n.step), stepTime, heard, n.frequency));
         if (n.endsInKeyOff) {
+            // Silent from a frame after the key-off to a frame before the next step, as each
+            // event waits for a frame of its own.
             const std::size_t quiet
                 = static_cast<std::size_t>(end) + samples(timing.frameSeconds + 0.003);
             const std::size_t until = std::min({ quiet + samples(0.1),
-                static_cast<std::size_t>(end + stepSeconds * rate) - samples(0.005), c.size() });
+                static_cast<std::size_t>(end + (stepSeconds - timing.frameSeconds - 0.005) * rate),
+                c.size() });
             for (std::size_t i = quiet; i < until; ++i) {
                 if (std::abs(c[i]) > kLoud) {
-                    report.faults.push_back(Line("track %d, step %lld: sounds after its key-off",
-                        n.track + 1, static_cast<long long>(n.endStep)));
+                    report.faults.push_back(
+                        Line("track %d, step %lld: sounds %.1f ms after its key-off", n.track + 1,
+                            static_cast<long long>(n.endStep), (i - end) / rate * 1000));
                     break;
                 }
             }

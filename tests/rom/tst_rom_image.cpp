@@ -148,7 +148,7 @@ void TestRomImage::songBlockWhereThePlayerReadsIt()
     QVERIFY(std::equal(PlayerImage().begin() + 0x200, PlayerImage().end(), rom.begin() + 0x200));
     QCOMPARE(rom[block + kSongFlagsOffset], kSongFlagLoop);
     QCOMPARE(Text(rom, block + kSongTitleOffset, kSongTitleSize),
-        QByteArray("LOOPING").leftJustified(40, ' '));
+        QByteArray(16, ' ') + "LOOPING" + QByteArray(17, ' '));
     QCOMPARE(rom[block + kSongPatchesOffset + 3 * kPatchByteCount + 28], std::uint8_t(5 << 3 | 7));
     QCOMPARE(rom[block + kSongPatchesOffset + 0 * kPatchByteCount + 28],
         std::uint8_t(kDefaultPatch.feedback << 3 | kDefaultPatch.algorithm));
@@ -262,7 +262,9 @@ void TestRomImage::toolTakesTheTitleFromTheSongFile()
 
     const Run notSong = Tool({ "rom", music, "--song=" + music, "-o", dir.filePath("c.md") });
     QCOMPARE(notSong.status, 1);
-    QCOMPARE(notSong.err, "ombrix-music: " + music + ": not a song file\n");
+    QCOMPARE(notSong.err,
+        "ombrix-music: " + music
+            + ": not a song file (its first line is not \"Tarnvel Ombrix Song 1\")\n");
     QVERIFY(!QFile::exists(dir.filePath("c.md")));
 }
 

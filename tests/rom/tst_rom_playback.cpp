@@ -11,6 +11,7 @@
 #include "song/cell_codes.h"
 #include "song/module1.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <map>
@@ -162,13 +163,23 @@ void TestRomPlayback::initTestCase()
     start("scale PAL", ScaleSong(), 'E', false, Seconds(ScaleSong()) + 0.5);
     start("rest NTSC", RestSong(), 'U', false, Seconds(RestSong()) + 0.5);
     start("largest NTSC", LargestSong(), 'U', false, Seconds(LargestSong()) + 0.5);
-    start("loop NTSC", ShortSong(), 'U', true, 3.5 * Seconds(ShortSong()));
+    start("loop NTSC", ShortSong(), 'U', true, 4.5 * Seconds(ShortSong()) + 0.2);
 }
 
 const EmulatorRun& TestRomPlayback::finished(const QString& name)
 {
+    // Every run is polled, so that each stops as soon as it has recorded enough.
     EmulatorRun& run = *m_runs.at(name).run;
-    if (!run.wait(50))
+    QElapsedTimer waited;
+    waited.start();
+    while (!run.poll() && waited.elapsed() < 50000) {
+        for (auto& [other, r] : m_runs)
+            r.run->poll();
+        QTest::qSleep(20);
+    }
+    if (!run.poll())
+        run.wait(0);
+    if (!run.error().empty())
         qWarning("%s: %s", qPrintable(name), run.error().c_str());
     return run;
 }
@@ -240,7 +251,7 @@ void TestRomPlayback::loopStartsTheSongAgain()
             loud = false;
     }
     const double length = Seconds(ShortSong());
-    QCOMPARE(onsets.size(), std::size_t(4));
+    QVERIFY2(onsets.size() >= 4, qPrintable(QString("%1 onsets").arg(onsets.size())));
     for (std::size_t i = 1; i < onsets.size(); ++i)
         QVERIFY2(std::abs(onsets[i] - onsets[0] - static_cast<double>(i) * length) < 0.020,
             qPrintable(QString("pass %1 starts at %2 s").arg(i).arg(onsets[i] - onsets[0])));

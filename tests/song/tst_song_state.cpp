@@ -17,6 +17,18 @@ void FillWithMarkers(Module1& m)
             m.cell(track, step) = Marker(track, step);
 }
 
+// One empty step, the cursor on track 1 of step 0, beat spacing 4.
+void VerifyStartState(const Module1& m)
+{
+    QCOMPARE(m.SongLength, 1);
+    QCOMPARE(m.Song.size(), std::size_t(6));
+    for (std::int32_t track = 0; track < Module1::kTracks; ++track)
+        QCOMPARE(m.cell(track, 0), kCellEmpty);
+    QCOMPARE(m.CursorCol, 0);
+    QCOMPARE(m.CursorRow, 0);
+    QCOMPARE(m.BeatSpacing, 4);
+}
+
 } // namespace
 
 class TestSongState : public QObject {
@@ -35,17 +47,7 @@ private slots:
     void noteText();
 };
 
-void TestSongState::startState()
-{
-    const Module1 m;
-    QCOMPARE(m.SongLength, 1);
-    QCOMPARE(m.Song.size(), std::size_t(6));
-    for (std::int32_t track = 0; track < Module1::kTracks; ++track)
-        QCOMPARE(m.cell(track, 0), kCellEmpty);
-    QCOMPARE(m.CursorCol, 0);
-    QCOMPARE(m.CursorRow, 0);
-    QCOMPARE(m.BeatSpacing, 4);
-}
+void TestSongState::startState() { VerifyStartState(Module1()); }
 
 void TestSongState::resetRestoresStartState()
 {
@@ -56,13 +58,7 @@ void TestSongState::resetRestoresStartState()
     m.CursorRow = 6;
     m.BeatSpacing = 9;
     m.reset();
-    QCOMPARE(m.SongLength, 1);
-    QCOMPARE(m.Song.size(), std::size_t(6));
-    for (std::int32_t track = 0; track < Module1::kTracks; ++track)
-        QCOMPARE(m.cell(track, 0), kCellEmpty);
-    QCOMPARE(m.CursorCol, 0);
-    QCOMPARE(m.CursorRow, 0);
-    QCOMPARE(m.BeatSpacing, 4);
+    VerifyStartState(m);
 }
 
 void TestSongState::extendGrowsToTheCursorStep()

@@ -2,6 +2,7 @@
 // icons kept for the program, which look like the style's own, so that Qt's pixmap cache does
 // not take a new entry for every box (the memory grew by some 2 KB a build).
 
+#include "buttons_with_icons.h"
 #include "modal_helper.h"
 
 #include "editor/form1.h"
@@ -11,27 +12,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMessageBox>
-#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTest>
 
 namespace {
-
-// The style of X11 desktops gives dialog buttons icons; the offscreen platform's gives none.
-class ButtonsWithIcons : public QProxyStyle {
-public:
-    ButtonsWithIcons()
-        : QProxyStyle(QStyleFactory::create("Fusion"))
-    {
-    }
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-        QStyleHintReturn* data) const override
-    {
-        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, data);
-    }
-};
 
 QImage Pixels(const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage(); }
 

@@ -395,7 +395,16 @@ void TestInstrumentPatch::fileMenuGoesThroughTheFileDialogs()
     field(e.window, "Text13")->setText("0");
     box(e.window, "Check1_1")->setChecked(false);
     box(e.window, "Check3")->setChecked(true);
-    // A name without an extension takes the chosen type's (TFI first).
+    // The dialog offers the patch's name; a name typed without an extension takes the chosen
+    // type's (TFI first).
+    QString offered;
+    WhileModal<QFileDialog>([&] { e.window->mnuSaveAs->trigger(); },
+        [&](QFileDialog* dialog) {
+            offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            dialog->reject();
+        });
+    QCOMPARE(offered, QString("Glass Bell.tfi"));
+    QVERIFY(e.window->instrumentFilePath().isEmpty());
     QVERIFY(pickInFileDialog([&] { e.window->mnuSaveAs->trigger(); }, dir.filePath("menu")));
     const QString saved = dir.filePath("menu.tfi");
     QCOMPARE(e.window->instrumentFilePath(), saved);

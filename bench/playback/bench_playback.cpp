@@ -1,0 +1,183 @@
+// Playback on the largest song the editor can make (10015 steps, every cell a note), through
+// the sound server (run under scripts/with-sound-server.sh where there is no desktop one):
+//
+// - from play() at a step to the first block handed to the sound output, against its floor:
+//   restarting the output stream until it pulls its first block, with nothing to emulate;
+// - from a note preview to its first block, against the same floor;
+// - the emulator's speed against real time with six voices sounding, against its floor: the
+//   same emulation of a song in which no channel sounds.
+#include "playback/chip_renderer.h"
+#include "playback/playback_engine.h"
+#include "playback/playback_vgm.h"
+#include "song/cell_codes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const PlaybackSong& Largest()
+{
+    static const PlaybackSong song = [] {
+        static constexpr std::int32_t kLetters[] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
+        static constexpr std::int32_t kSharps[] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
+        std::mt19937 random(1);
+        Module1 grid;
+        grid.ExtendSongToCursor(Module1::kMaxSongLength - 1);
+        for (std::int32_t step = 0; step < grid.SongLength; ++step) {
+            for (std::int32_t track = 0; track < Module1::kTracks; ++track) {
+                const auto semitone = random() % 12;
+                grid.cell(track, step) = EncodeNote(
+                    static_cast<std::int32_t>(random() % 8), kLetters[semitone], kSharps[semitone]);
+            }
+        }
+        return SongFromModule(grid, 0, 5);
+    }();
+    return song;
+}
+
+// Waits (spinning) for the block handed after `start`; the seconds it took, or -1.
+double SecondsToFirstBlock(const PlaybackEngine& engine, Clock::time_point start)
+{
+    const auto deadline = start + std::chrono::seconds(2);
+    while (engine.firstBlockHanded() < start) {
+        if (Clock::now() > deadline)
+            return -1;
+        std::this_thread::yield();
+    }
+    return std::chrono::duration<double>(engine.firstBlockHanded() - start).count();
+}
+
+// Argument: the step to start at, as a share of the song in per cent.
+void BM_PlayToFirstBlock(benchmark::State& state)
+{
+    const PlaybackSong& song = Largest();
+    const std::int64_t step = song.file.totalSteps * state.range(0) / 100;
+    PlaybackEngine engine;
+    engine.setMuted(1, true); // keep the sink quiet; muting costs nothing
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!engine.play(song, step, kDefaultPatches)) {
+            state.SkipWithError(engine.error().c_str());
+            return;
+        }
+        const double seconds = SecondsToFirstBlock(engine, start);
+        if (seconds < 0) {
+            state.SkipWithError("no block was handed to the sound output");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        engine.stop();
+    }
+    state.counters["step"] = static_cast<double>(step);
+}
+BENCHMARK(BM_PlayToFirstBlock)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(99)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PreviewToFirstBlock(benchmark::State& state)
+{
+    PlaybackEngine engine;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!engine.preview(3, 4, 9, kDefaultPatch)) {
+            state.SkipWithError(engine.error().c_str());
+            return;
+        }
+        const double seconds = SecondsToFirstBlock(engine, start);
+        if (seconds < 0) {
+            state.SkipWithError("no block was handed to the sound output");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        engine.stop();
+    }
+}
+BENCHMARK(BM_PreviewToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor of both: the sound output restarted, to its first pull, with a source that only
+// gives silence.
+class SilentSource final : public SampleSource {
+public:
+    void fill(std::int16_t* stereo, std::size_t frames) override
+    {
+        std::fill(stereo, stereo + 2 * frames, std::int16_t { 0 });
+        if (m_pulled.load() == Clock::time_point {})
+            m_pulled = Clock::now();
+    }
+    std::atomic<Clock::time_point> m_pulled {};
+};
+
+void BM_FloorOutputRestartToFirstBlock(benchmark::State& state)
+{
+    SilentSource source;
+    const std::unique_ptr<SoundOutput> output = MakeSoundOutput();
+    if (!output->open(source)) {
+        state.SkipWithError(output->error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        output->stop();
+        source.m_pulled = Clock::time_point {};
+        output->start();
+        while (source.m_pulled.load() == Clock::time_point {})
+            std::this_thread::yield();
+        state.SetIterationTime(
+            std::chrono::duration<double>(source.m_pulled.load() - start).count());
+    }
+    output->stop();
+    state.counters["latency_ms"] = 1000.0 * output->latencyFrames() / kOutputSampleRate;
+}
+BENCHMARK(BM_FloorOutputRestartToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Ten seconds of the song emulated a block at a time, as the output pulls it.
+void RenderSpeed(benchmark::State& state, const MusicFile& file)
+{
+    constexpr std::size_t kBlock = 512;
+    constexpr std::uint64_t kFrames = 10 * kOutputSampleRate;
+    std::vector<std::int16_t> block(kBlock * 2);
+    double soundSeconds = 0;
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        std::string error;
+        const VgmResult vgm = PlaybackVgm(file, kDefaultPatches);
+        std::unique_ptr<ChipRenderer> chip = ChipRenderer::open(vgm.bytes, error);
+        if (chip == nullptr) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const auto start = Clock::now();
+        std::uint64_t done = 0;
+        while (done < kFrames && !chip->finished())
+            done += chip->render(block.data(), kBlock);
+        wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        soundSeconds += static_cast<double>(done) / kOutputSampleRate;
+    }
+    state.counters["x_real_time"] = soundSeconds / wallSeconds;
+}
+
+void BM_EmulationSixVoices(benchmark::State& state) { RenderSpeed(state, Largest().file); }
+BENCHMARK(BM_EmulationSixVoices)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FloorEmulationSilent(benchmark::State& state)
+{
+    MusicFile silent = Largest().file;
+    for (PlacedWord& w : silent.words)
+        if (w.word.kind == WordKind::Note)
+            w.word.kind = WordKind::Rest;
+    RenderSpeed(state, silent);
+}
+BENCHMARK(BM_FloorEmulationSilent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,236 @@
+// The instrument editor in composer mode: opened from the Action menu for the cursor's track
+// and from a track's "INSTRUMENT" caption, filled with that track's patch; "OK" stores it on the
+// track as one undo step; the song file keeps it. Classic opens no editor.
+#include "composer_fixture.h"
+
+#include "composer/instrument_editing.h"
+#include "patch/builtin_patches.h"
+#include "songfile/song_patches.h"
+#include "windows/instrument.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+InstrumentEditing* editing(ComposerWindow& w)
+{
+    return dynamic_cast<InstrumentEditing*>(w.composer->findChild<QObject*>("InstrumentEditing"));
+}
+
+FmPatch trackPatch(ComposerWindow& w, int track)
+{
+    const SongPatchesRead read = SongPatchesOf(w.composer->song());
+    Q_ASSERT(read.ok);
+    return read.patches[static_cast<std::size_t>(track)];
+}
+
+QLineEdit* field(Instrument* window, const char* name)
+{
+    return window->clientArea()->findChild<QLineEdit*>(name);
+}
+
+QList<Instrument*> openEditors()
+{
+    QList<Instrument*> editors;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* instrument = dynamic_cast<Instrument*>(top); instrument && top->isVisible())
+            editors << instrument;
+    return editors;
+}
+
+} // namespace
+
+class TestInstrumentEditing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuOpensTheCursorsTrack();
+    void noTrackOnTheEffectsRow();
+    void captionClickOpensItsTrack_data();
+    void captionClickOpensItsTrack();
+    void okStoresThePatchAsOneUndoStep();
+    void cancelLeavesTheSongAsItWas();
+    void askingAgainBringsTheOpenEditorForward();
+    void songFileKeepsTheEditedPatch();
+    void songFileWithABrokenPatchLineIsRefused();
+    void classicOpensNoEditor();
+};
+
+void TestInstrumentEditing::menuOpensTheCursorsTrack()
+{
+    ComposerWindow w;
+    w.composer->changeSong(
+        [](SongDocument& s) { SetSongPatch(s, 2, BuiltInPatches()[1]); }); // Bass on track 3
+    w.form->Tracker_KeyDown(40, 0); // Down, Down: track 3
+    w.form->Tracker_KeyDown(40, 0);
+    QCOMPARE(w.form->m.CursorRow, 2);
+    QVERIFY(w.form->mnuEditInstrument->isVisible());
+    w.form->mnuEditInstrument->trigger();
+    Instrument* editor = editing(w)->windowFor(2);
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(editor->fieldsPatch() == BuiltInPatches()[1]);
+    QCOMPARE(field(editor, "Text15")->text(), QString("Bass"));
+    QCOMPARE(openEditors(), QList<Instrument*> { editor });
+    editor->close();
+}
+
+void TestInstrumentEditing::noTrackOnTheEffectsRow()
+{
+    ComposerWindow w;
+    QTest::mouseClick(w.form->Tracker, Qt::LeftButton, {}, CellPoint(0, 6));
+    QCOMPARE(w.form->m.CursorRow, 6);
+    w.form->mnuEditInstrument->trigger();
+    QVERIFY(openEditors().isEmpty());
+}
+
+void TestInstrumentEditing::captionClickOpensItsTrack_data()
+{
+    QTest::addColumn<int>("track");
+    QTest::newRow("track 1") << 0;
+    QTest::newRow("track 5") << 4;
+    QTest::newRow("track 6") << 5;
+}
+
+void TestInstrumentEditing::captionClickOpensItsTrack()
+{
+    QFETCH(int, track);
+    ComposerWindow w;
+    w.composer->changeSong(
+        [track](SongDocument& s) { SetSongPatch(s, std::size_t(track), BuiltInPatches()[5]); });
+    // Only the left button opens it, as a click.
+    QTest::mouseClick(w.form->Label2[track], Qt::RightButton);
+    QVERIFY(openEditors().isEmpty());
+    QTest::mouseClick(w.form->Label2[track], Qt::LeftButton);
+    Instrument* editor = editing(w)->windowFor(track);
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(editor->fieldsPatch() == BuiltInPatches()[5]);
+    // The other tracks keep the default patch, and the cursor has not moved.
+    QCOMPARE(w.form->m.CursorRow, 0);
+    editor->close();
+    QTest::mouseClick(w.form->Label2[(track + 1) % 6], Qt::LeftButton);
+    QVERIFY(editing(w)->windowFor((track + 1) % 6)->fieldsPatch() == kDefaultPatch);
+}
+
+void TestInstrumentEditing::okStoresThePatchAsOneUndoStep()
+{
+    ComposerWindow w;
+    QVERIFY(!w.composer->isModified());
+    const std::size_t steps = w.composer->undoHistory().size();
+    Instrument* editor = editing(w)->openFor(1);
+    field(editor, "Text3_3")->setText("30");
+    field(editor, "Text15")->setText("Softer");
+    editor->findChild<QCheckBox*>("Check1_0")->setChecked(true);
+    QTest::mouseClick(editor->Command2, Qt::LeftButton);
+    QTRY_VERIFY(!editing(w)->windowFor(1));
+
+    FmPatch expected = kDefaultPatch;
+    expected.operators[3].totalLevel = 30;
+    expected.operators[0].amplitudeModulation = 1;
+    expected.name = "Softer";
+    QVERIFY(trackPatch(w, 1) == expected);
+    QVERIFY(trackPatch(w, 0) == kDefaultPatch);
+    QVERIFY(w.composer->isModified());
+    QCOMPARE(w.composer->undoHistory().size(), steps + 1);
+    QVERIFY(w.form->windowTitle().contains('*'));
+
+    w.composer->mnuUndo_Click();
+    QVERIFY(trackPatch(w, 1) == kDefaultPatch);
+    QVERIFY(!w.composer->isModified());
+    w.composer->mnuRedo_Click();
+    QVERIFY(trackPatch(w, 1) == expected);
+
+    // OK with the patch as it was changes nothing and records nothing.
+    editor = editing(w)->openFor(1);
+    QTest::keyClick(editor->windowHandle(), Qt::Key_Return);
+    QTRY_VERIFY(!editing(w)->windowFor(1));
+    QCOMPARE(w.composer->undoHistory().size(), steps + 1);
+}
+
+void TestInstrumentEditing::cancelLeavesTheSongAsItWas()
+{
+    ComposerWindow w;
+    Instrument* editor = editing(w)->openFor(3);
+    field(editor, "Text6")->setText("7");
+    QTest::mouseClick(editor->Command1, Qt::LeftButton);
+    QTRY_VERIFY(!editing(w)->windowFor(3));
+    QVERIFY(trackPatch(w, 3) == kDefaultPatch);
+    QVERIFY(!w.composer->isModified());
+    QVERIFY(!w.composer->undoHistory().canUndo());
+}
+
+void TestInstrumentEditing::askingAgainBringsTheOpenEditorForward()
+{
+    ComposerWindow w;
+    Instrument* first = editing(w)->openFor(0);
+    field(first, "Text2_0")->setText("9"); // typed, not stored
+    QTest::mouseClick(w.form->Label2[0], Qt::LeftButton);
+    QCOMPARE(editing(w)->openFor(0), first);
+    QCOMPARE(field(first, "Text2_0")->text(), QString("9"));
+    Instrument* second = editing(w)->openFor(1);
+    QVERIFY(second != first);
+    QCOMPARE(openEditors().size(), qsizetype(2));
+    first->close();
+    second->close();
+}
+
+void TestInstrumentEditing::songFileKeepsTheEditedPatch()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.ombrix");
+    {
+        ComposerWindow w;
+        Instrument* editor = editing(w)->openFor(4);
+        editor->mnuBuiltIn->actions().at(6)->trigger(); // Lead
+        QTest::mouseClick(editor->Command2, Qt::LeftButton);
+        QVERIFY(w.composer->saveTo(path));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("\nPatch5 ALG 4 FB 6 "), text.constData());
+    QVERIFY2(text.contains(" NAME Lead\n"), text.constData());
+
+    ComposerWindow again;
+    QVERIFY(again.composer->openFile(path));
+    Instrument* editor = editing(again)->openFor(4);
+    QVERIFY(editor->fieldsPatch() == BuiltInPatches()[6]);
+    editor->close();
+}
+
+void TestInstrumentEditing::songFileWithABrokenPatchLineIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.ombrix");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Tarnvel Ombrix Song 1\nIntro 0\nBreaks 4\nTempo 5\nLength 1\n"
+               "Patch2 ALG 9 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 0 1 0 0 31 0 0 0 15 0 0"
+               " OP2 0 1 0 0 31 0 0 0 15 0 0 OP3 0 1 0 0 31 0 0 0 15 0 0"
+               " OP4 0 1 0 0 31 0 0 0 15 0 0 NAME\n"
+               "View 0\nCursor 0 0\nEnd\n");
+    file.close();
+    ComposerWindow w;
+    const QString text = AnswerBox([&] { QVERIFY(!w.composer->openFile(path)); });
+    QVERIFY2(text.contains("Patch2: ALG 9 is outside 0-7"), qPrintable(text));
+    QVERIFY(w.composer->songFilePath().isEmpty());
+}
+
+void TestInstrumentEditing::classicOpensNoEditor()
+{
+    Form1 form;
+    ShowActive(form);
+    QVERIFY(!form.mnuAction->menuAction()->isVisible());
+    for (int track = 0; track < 6; ++track)
+        QTest::mouseClick(form.Label2[track], Qt::LeftButton);
+    form.mnuEditInstrument->trigger(); // even were it reached, it has no action
+    QCoreApplication::processEvents();
+    QVERIFY(openEditors().isEmpty());
+    for (QDialog* dialog : form.findChildren<QDialog*>())
+        QVERIFY(!dynamic_cast<Instrument*>(dialog));
+}
+
+QTEST_MAIN(TestInstrumentEditing)
+#include "tst_instrument_editing.moc"

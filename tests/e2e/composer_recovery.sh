@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Composer mode with the real program: enter a song, build it, wait more than two seconds,
+# kill the program with SIGKILL; start it again in composer mode, restore the copy it offers,
+# and the song is what was on screen: the same grid and fields, the same output.bin.
+EXE=$1
+source "$(dirname "$0")/composer_lib.sh"
+
+start_composer '^Untitled - Tarnvel Ombrix Tracker v1.87$' --composer
+enter_song
+build_from_menu
+BEFORE=$(hex_of "$OUT")
+grid_click 1 0 6 # the cursor to a place of its own, on the effects row
+sleep 2.5
+grid_picture "$WORK/before.png"
+kill -KILL "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null || true
+ls "$XDG_DATA_HOME"/*/recovery/*.ombrix >/dev/null 2>&1 || fail "no recovery copy was left"
+
+start_composer '^Untitled - Tarnvel Ombrix Tracker v1.87$' --composer
+answer_box 'Restore Song' Return
+expect_caption 'Untitled* - Tarnvel Ombrix Tracker v1.87'
+sleep 0.5
+grid_picture "$WORK/after.png"
+DIFF=$(/usr/bin/compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
+[ "$DIFF" = "0" ] || fail "the restored window differs from the one killed in $DIFF pixels"
+build_from_menu
+[ "$(hex_of "$OUT")" = "$BEFORE" ] || fail "output.bin of the restored song differs"
+
+close_window
+answer_box 'Tarnvel Ombrix Tracker' 'Tab space' # Discard
+wait_ended
+ls "$XDG_DATA_HOME"/*/recovery/*.ombrix >/dev/null 2>&1 && fail "a recovery copy is left after a clean close"
+echo "composer recovery: ok"
