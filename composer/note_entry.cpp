@@ -28,6 +28,9 @@ NoteEntry::NoteEntry(ComposerMode& composer)
 {
     setObjectName("NoteEntry");
     composer.window().Tracker->installEventFilter(this);
+    m_releaseWait.setSingleShot(true);
+    m_releaseWait.setInterval(kRepeatWaitMs);
+    connect(&m_releaseWait, &QTimer::timeout, this, [this] { endReleaseWait(); });
     // Called on the MIDI system's thread: the note is handed to the window's thread. Once the
     // port is closed no call is made any more, and a queued one dies with this object.
     m_midi.open(kMidiPortName, [this](bool on, std::int32_t note, std::int32_t) {
@@ -55,6 +58,8 @@ bool NoteEntry::eventFilter(QObject* watched, QEvent* event)
             keyRelease(static_cast<QKeyEvent*>(event));
             break;
         case QEvent::FocusOut:
+            m_release.reset();
+            m_releaseWait.stop();
             endPreview(); // the key's release goes elsewhere now
             break;
         default:
@@ -77,16 +82,36 @@ bool NoteEntry::keyPress(const QKeyEvent* key)
     const std::optional<KeyNote> note = KeyNoteForKeyCode(key->nativeScanCode());
     if (!note)
         return false; // arrows, Delete and every other key as ever
-    if (!key->isAutoRepeat())
-        enter(CellCodeForKey(*note, w.OctaveSel->value()), { false, key->nativeScanCode() });
+    if (key->isAutoRepeat())
+        return true;
+    if (m_release && m_release->scanCode == key->nativeScanCode()
+        && m_release->time == key->timestamp()) {
+        m_release.reset(); // a repeat after all: the key is still held
+        m_releaseWait.stop();
+        return true;
+    }
+    endReleaseWait(); // another key's release is over
+    enter(CellCodeForKey(*note, w.OctaveSel->value()), { false, key->nativeScanCode() });
     return true;
 }
 
 void NoteEntry::keyRelease(const QKeyEvent* key)
 {
-    if (key->isAutoRepeat())
+    if (key->isAutoRepeat() || !KeyNoteForKeyCode(key->nativeScanCode()))
         return;
-    release({ false, key->nativeScanCode() });
+    endReleaseWait();
+    m_release = Release { key->nativeScanCode(), key->timestamp() };
+    m_releaseWait.start();
+}
+
+void NoteEntry::endReleaseWait()
+{
+    m_releaseWait.stop();
+    if (!m_release)
+        return;
+    const std::uint32_t scanCode = m_release->scanCode;
+    m_release.reset();
+    release({ false, scanCode });
 }
 
 void NoteEntry::midiNote(bool on, std::int32_t note)

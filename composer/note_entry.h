@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <optional>
@@ -49,6 +50,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // An X11 auto-repeat is a release and a press of the key at one time. The window system
+    // marks the pair as a repeat only when the press has arrived by the time the release is
+    // handled; when it comes a moment later, the release waits this long for it before it ends
+    // the sound, and the press is known for a repeat by its time.
+    static constexpr int kRepeatWaitMs = 30;
+
     // Who holds the sounding note: a key by its scan code, or a MIDI note.
     struct Holder {
         bool midi = false;
@@ -61,9 +68,17 @@ private:
     // Enters `code` at the cursor, moves the cursor on, and sounds it for `holder`.
     void enter(std::int32_t code, Holder holder);
     void release(Holder holder);
+    void endReleaseWait();
     void endPreview();
 
     ComposerMode& m_composer;
     std::optional<Holder> m_sounding;
+    // The last release of a note key, until the wait for its repeat's press is over.
+    struct Release {
+        std::uint32_t scanCode = 0;
+        std::uint64_t time = 0;
+    };
+    std::optional<Release> m_release;
+    QTimer m_releaseWait;
     MidiInput m_midi; // last, so its thread has stopped before anything else goes
 };

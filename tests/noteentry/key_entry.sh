@@ -64,6 +64,8 @@ WID=$(timeout 20 xdotool search --sync --name "^keys.ombrix - ${CAPTION}\$" | he
 wait_until 20 window_viewable "$WID" || fail "the composer's window was not mapped"
 wait_until 20 window_active "$WID" || fail "the composer's window did not become active"
 read_client_geometry
+MENU_HEIGHT=$((CLIENT_H - 313))
+expect_grid_pixels "13 11 0,255,0" # painted, the cursor on track 1, step 0
 
 # Octaves 0-2: C0 C#0 C1 C#1 D1 on track 1; the A place enters nothing and keeps the cursor.
 xdotool key "$Z_PLACE" "$S_PLACE" "$Q_PLACE" "$TWO_PLACE" "$W_PLACE" "$A_PLACE"
@@ -99,6 +101,7 @@ End"
 saved() { [ "$(cat "$SONG")" = "$EXPECTED" ]; }
 if ! wait_until 10 saved; then
     diff <(echo "$EXPECTED") "$SONG" >&2 || true
+    cat "$WORK/program.log" >&2
     fail "layout $LAYOUT: the saved song differs from the notes typed"
 fi
 # Without a MIDI system the program says nothing about it.

@@ -63,13 +63,18 @@ const std::vector<Key>& EveryNoteKey()
     return keys;
 }
 
+// The window system's time of the next key event, in milliseconds; every event is later than
+// the one before, but for the release and press of an auto-repeat, which share their time.
+quint64 g_keyTime = 1000;
+
 void SendKey(QEvent::Type type, const Key& key, Qt::KeyboardModifiers modifiers = {},
-    bool autoRepeat = false)
+    bool autoRepeat = false, quint64 time = 0)
 {
     QWidget* target = QApplication::focusWidget();
     QVERIFY(target);
     QKeyEvent event(
         type, key.qt, modifiers, key.place, 0, 0, QString::fromLatin1(key.text), autoRepeat);
+    event.setTimestamp(time != 0 ? time : (g_keyTime += 7));
     QApplication::sendEvent(target, &event);
 }
 
@@ -86,11 +91,13 @@ void Tap(const Key& key, Qt::KeyboardModifiers modifiers = {})
     Press(key, modifiers);
     Release(key, modifiers);
 }
-// A held key's auto-repeat as X11 delivers it: a release and a press, both marked.
-void Repeat(const Key& key)
+// A held key's auto-repeat as X11 delivers it: a release and a press at one time, which the
+// window system marks as a repeat when it sees the press in time (`marked`).
+void Repeat(const Key& key, bool marked = true)
 {
-    SendKey(QEvent::KeyRelease, key, {}, true);
-    SendKey(QEvent::KeyPress, key, {}, true);
+    const quint64 time = g_keyTime += 40;
+    SendKey(QEvent::KeyRelease, key, {}, marked, time);
+    SendKey(QEvent::KeyPress, key, {}, marked, time);
 }
 
 void Undo(Form1& form) { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); }
@@ -270,7 +277,7 @@ void TestKeyEntry::eachPressIsOneUndoStepAndRepeatAddsNothing()
     PlaceCursor(f, 1, 2, 0);
     Press(kZ);
     for (int i = 0; i < 5; ++i)
-        Repeat(kZ);
+        Repeat(kZ, i % 2 == 0); // some seen as repeats only by their time
     Release(kZ);
     Tap(kX);
     QCOMPARE(f.m.cell(1, 2), EncodeNote(0, 0, 0));
@@ -438,18 +445,23 @@ void TestKeyEntry::theHeldKeySoundsUntilItsRelease()
     QCOMPARE(sounds.at(0).at(0).toInt(), 5); // track 5
     QCOMPARE(sounds.at(0).at(1).toInt(), EncodeNote(3, 0, 0));
     Repeat(kZ);
+    Repeat(kZ, false);
+    QTest::qWait(60);
+    QCOMPARE(ends.count(), 0); // held on
     Press(kQ); // the next one down before the first is let go: it takes over
     QCOMPARE(sounds.count(), 2);
     QCOMPARE(sounds.at(1).at(1).toInt(), EncodeNote(4, 0, 0));
     Release(kZ);
+    QTest::qWait(60);
     QCOMPARE(ends.count(), 0);
     Release(kQ);
-    QCOMPARE(ends.count(), 1);
+    QTRY_COMPARE(ends.count(), 1);
 
     Press(kX);
     Tap(k1); // a key-off silences the note
     QCOMPARE(ends.count(), 2);
     Release(kX);
+    QTest::qWait(60);
     QCOMPARE(ends.count(), 2);
 
     Press(kM);
