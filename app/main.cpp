@@ -61,15 +61,17 @@ int main(int argc, char* argv[])
     window.move(0, 0);
 
     // Without --composer or a song file the window stays the classic program.
-    ComposerMode* composer = nullptr;
+    // Composer mode goes before the window it watches.
+    std::unique_ptr<ComposerMode> composer;
+    std::unique_ptr<ComposerPlayback> playback; // goes before the composer mode it plays
     if (commandLine.options.composer) {
-        composer = new ComposerMode(window); // owned by the window
-        new ComposerPlayback(*composer); // owned by the window too
+        composer = std::make_unique<ComposerMode>(window);
+        playback = std::make_unique<ComposerPlayback>(*composer);
         if (!songFile.isEmpty())
             composer->openAtStart(songFile, opened);
     }
     window.show();
     if (composer)
-        QTimer::singleShot(0, composer, [composer] { composer->offerRecovery(); });
+        QTimer::singleShot(0, composer.get(), [&composer] { composer->windowShown(); });
     return app->exec();
 }

@@ -95,9 +95,10 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     if (a.loop && a.command != Arguments::Command::Rom)
         return Wrong("--loop is only for rom");
     const bool takesSong = a.command == Arguments::Command::Vgm
-        || a.command == Arguments::Command::Wav || a.command == Arguments::Command::Rom;
+        || a.command == Arguments::Command::Wav || a.command == Arguments::Command::Rom
+        || a.command == Arguments::Command::Play;
     if (!a.song.empty() && !takesSong)
-        return Wrong("--song is only for vgm, wav and rom");
+        return Wrong("--song is only for vgm, wav, rom and play");
     switch (tool->output) {
     case OutputUse::None:
         if (outputGiven)

@@ -47,8 +47,8 @@ constexpr const char* kHelp
       "      --loop            the cartridge starts the song again at its end mark\n"
       "      --from STEP       play from STEP, as list shows it in its Step column\n"
       "      --watch           play again from the top whenever a new build replaces FILE\n"
-      "      --song SONGFILE   vgm, wav and rom play the six patches of this song file\n"
-      "                        (default: FILE's own when it is a song file, else the\n"
+      "      --song SONGFILE   vgm, wav, rom and play take the six patches of this song\n"
+      "                        file (default: FILE's own when it is a song file, else the\n"
       "                        default patch)\n"
       "  -h, --help            this text\n"
       "      --version         the version\n"
@@ -116,29 +116,37 @@ int RunBuild(const Arguments& a, std::FILE* out, std::FILE* err)
     return WriteToolOutput(a, out, err, read.bytes);
 }
 
-int RunVgm(const Arguments& a, std::FILE* out, std::FILE* err)
+// The VGM file that plays the input, for vgm and wav; false, with the exit status, after the
+// message when the input cannot be read, is not valid, or is too long for the format.
+bool VgmOfInput(const Arguments& a, std::FILE* err, VgmResult& vgm, int& status)
 {
     MusicFile file;
     SongPatches patches;
-    int status = kExitOk;
     if (!ReadChecked(a, err, file, patches, status))
+        return false;
+    vgm = WriteVgm(file, patches);
+    if (!vgm.ok) {
+        status = Fail(err, a.input, vgm.error);
+        return false;
+    }
+    return true;
+}
+
+int RunVgm(const Arguments& a, std::FILE* out, std::FILE* err)
+{
+    VgmResult vgm;
+    int status = kExitOk;
+    if (!VgmOfInput(a, err, vgm, status))
         return status;
-    const VgmResult vgm = WriteVgm(file, patches);
-    if (!vgm.ok)
-        return Fail(err, a.input, vgm.error);
     return WriteToolOutput(a, out, err, vgm.bytes);
 }
 
 int RunWav(const Arguments& a, std::FILE* out, std::FILE* err)
 {
-    MusicFile file;
-    SongPatches patches;
+    VgmResult vgm;
     int status = kExitOk;
-    if (!ReadChecked(a, err, file, patches, status))
+    if (!VgmOfInput(a, err, vgm, status))
         return status;
-    const VgmResult vgm = WriteVgm(file, patches);
-    if (!vgm.ok)
-        return Fail(err, a.input, vgm.error);
 
     ToolOutput output(a, out, err);
     if (!output.open())

@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "input_file.h"
+#include "tool_messages.h"
 
 #include "output/byte_sink.h"
 #include "playback/playback_engine.h"
@@ -116,29 +117,14 @@ private:
     std::string m_error;
 };
 
-int Fail(std::FILE* err, const std::string& subject, const std::string& message)
-{
-    std::fprintf(err, "ombrix-music: %s: %s\n", ShownName(subject).c_str(), message.c_str());
-    return kExitFailed;
-}
-
-// The system's reason as the other commands word it.
-std::string ReasonOf(const OutError& error)
-{
-    if (error.code == EISDIR)
-        return "is a directory";
-    if (error.code == EFBIG)
-        return error.reason + ": not music data";
-    return error.reason;
-}
-
 // Reads and checks the file (a song file: what its build writes); an empty text, or why it
 // cannot be played.
-std::string Load(const std::string& path, std::FILE* err, MusicFile& file)
+std::string Load(const std::string& path, std::FILE* err, MusicFile& file, SongPatches& patches)
 {
     const InputFile read = ReadInputFile(path, err);
     if (!read.ok)
-        return ReasonOf(read.error);
+        return InputReasonOf(read.error);
+    patches = read.patches;
     file = ReadMusicFile(read.bytes);
     const CheckResult check = CheckMusicFile(file, read.bytes.size());
     if (!check.ok)
@@ -194,8 +180,18 @@ private:
 int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
 {
     MusicFile file;
-    if (const std::string why = Load(a.input, err, file); !why.empty())
+    SongPatches patches;
+    if (const std::string why = Load(a.input, err, file, patches); !why.empty())
         return Fail(err, a.input, why);
+    // --song's patches, read again with every build that --watch plays.
+    auto songPatches = [&](std::string& why) {
+        OutError songError;
+        if (!a.song.empty() && !ReadSongPatches(a.song, err, patches, songError))
+            why = ReasonOf(songError);
+        return why.empty();
+    };
+    if (std::string why; !songPatches(why))
+        return Fail(err, a.song, why);
     if (a.fromStep > 0 && a.fromStep >= file.totalSteps)
         return Fail(err, a.input,
             "step " + std::to_string(a.fromStep) + " is past the song's end (it has "
@@ -210,7 +206,7 @@ int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
     }
 
     PlaybackEngine engine;
-    if (!engine.play(SongFromMusicFile(file), a.fromStep, kDefaultPatches))
+    if (!engine.play(SongFromMusicFile(file), a.fromStep, patches))
         return Fail(err, a.input, "cannot play: " + engine.error());
     if (a.watch)
         std::fprintf(out, "playing %s\n", a.input.c_str());
@@ -235,11 +231,15 @@ int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
             line.draw(engine);
         if (watch && fds[1].revents != 0 && watch->replaced()) {
             line.finish();
-            if (const std::string why = Load(a.input, err, file); !why.empty()) {
+            if (const std::string why = Load(a.input, err, file, patches); !why.empty()) {
                 Fail(err, a.input, why + " (waiting for the next build)");
                 continue;
             }
-            if (!engine.play(SongFromMusicFile(file), 0, kDefaultPatches))
+            if (std::string why; !songPatches(why)) {
+                Fail(err, a.song, why + " (waiting for the next build)");
+                continue;
+            }
+            if (!engine.play(SongFromMusicFile(file), 0, patches))
                 return Fail(err, a.input, "cannot play: " + engine.error());
             std::fprintf(out, "playing %s\n", a.input.c_str());
             std::fflush(out);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -92,8 +93,19 @@ QString ComposerMode::startProblem(const QString& path, const OpenedFile& opened
 void ComposerMode::openAtStart(const QString& path, const OpenedFile& opened)
 {
     loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
-    if (!opened.note.isEmpty())
-        QTimer::singleShot(0, this, [this, opened, path] { showNote(path, opened); });
+    if (!opened.note.isEmpty()) {
+        m_startPath = path;
+        m_startNote = opened;
+    }
+}
+
+void ComposerMode::windowShown()
+{
+    if (!m_startNote.note.isEmpty()) {
+        const OpenedFile note = std::exchange(m_startNote, {});
+        showNote(m_startPath, note);
+    }
+    offerRecovery();
 }
 
 bool ComposerMode::openFile(const QString& path)

@@ -5,6 +5,7 @@
 #include "caption.h"
 #include "instrument_editing.h"
 #include "note_entry.h"
+#include "rom_building.h"
 #include "window_song.h"
 
 #include "editor/form1.h"
@@ -52,13 +53,14 @@ bool IsUndoOrRedoKey(const QKeyEvent* key)
 } // namespace
 
 ComposerMode::ComposerMode(Form1& window)
-    : QObject(&window)
+    : QObject(nullptr)
     , m_window(window)
 {
     setObjectName("ComposerMode");
     CaptureWindowSong(m_window, m_shown);
     attachMenus();
     new InstrumentEditing(*this);
+    new RomBuilding(*this);
     qApp->installEventFilter(this);
     m_settingsFields = { m_window.Text1, m_window.Text2, m_window.Text3 };
     for (QLineEdit* field : { m_window.Text1, m_window.Text2, m_window.Text3 })
@@ -108,8 +110,15 @@ void ComposerMode::attachMenus()
     w.mnuChangeBuildFile->setVisible(true);
     connect(
         w.mnuChangeBuildFile, &QAction::triggered, this, [this] { mnuChangeBuildFile_Click(); });
-    // The build may rewrite the Tempo field; that is seen once the build is over.
-    connect(w.mnuBuildMusic, &QAction::triggered, this, [this] { noticeChanges(); });
+    // The build first makes sure of a chosen file it would replace; the Tempo field it may
+    // rewrite is seen once the build is over.
+    QObject::disconnect(w.mnuBuildMusic, &QAction::triggered, &w, nullptr);
+    connect(w.mnuBuildMusic, &QAction::triggered, this, [this] {
+        if (!mayReplaceOutputFile())
+            return;
+        m_window.mnuBuildMusic_Click();
+        noticeChanges();
+    });
 }
 
 QMenu* ComposerMode::menu(const QString& caption)

@@ -31,7 +31,8 @@ class ComposerMode : public QObject {
     Q_OBJECT
 
 public:
-    // Attaches to `window` (which owns this object) and turns it into composer mode.
+    // Attaches to `window` and turns it into composer mode. It must go before the window does:
+    // it watches the window's events to its end.
     explicit ComposerMode(Form1& window);
     ~ComposerMode() override;
 
@@ -47,11 +48,12 @@ public:
     static OpenedFile readFile(const QString& path);
     // The one line for standard error about a file named on the command line that failed.
     static QString startProblem(const QString& path, const OpenedFile& opened);
-    // Shows a file read by readFile() as the song; the note follows in a box once the window
-    // shows.
+    // Shows a file read by readFile() as the song; its note waits for windowShown().
     void openAtStart(const QString& path, const OpenedFile& opened);
-    // Offers the recovery copies left by programs that did not close cleanly; call once the
-    // window shows.
+    // Once the window shows: the note about the file opened at start, if any, then the offer
+    // of the recovery copies left by programs that did not close cleanly, one box after the
+    // other.
+    void windowShown();
     void offerRecovery();
 
     // --- For other subsystems ---
@@ -102,6 +104,9 @@ private:
     bool mayDropSong(const QString& why);
     void closeWindow(QCloseEvent* event);
     void writeRecoveryCopy();
+    // A chosen output file that is there and is not music data (a song file may name any
+    // file): asks before the build replaces it.
+    bool mayReplaceOutputFile();
     void showProblem(const QString& title, const QString& text);
     void showNote(const QString& path, const OpenedFile& opened);
 
@@ -113,6 +118,8 @@ private:
     bool m_noticeQueued = false;
     QTimer m_recoveryTimer;
     std::unique_ptr<RecoveryStore> m_recovery;
+    QString m_startPath;
+    OpenedFile m_startNote; // the file opened at start, while its note waits
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     NoteEntry* m_noteEntry = nullptr;

@@ -15,8 +15,9 @@ namespace {
 
 QString RecoveryFolder()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return data.isEmpty() ? QString() : data + "/recovery";
+    // Named for the program, whatever its executable's file is called.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + "/tarnvel-ombrix-tracker/recovery";
 }
 
 } // namespace

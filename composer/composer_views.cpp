@@ -5,14 +5,19 @@
 #include "structured_text.h"
 
 #include "editor/form1.h"
+#include "output/output_file.h"
+#include "player/music_check.h"
 #include "songfile/song_build.h"
 #include "windows/form3.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <sys/stat.h>
 
 void ComposerMode::mnuStructure_Click()
 {
@@ -25,6 +30,31 @@ void ComposerMode::mnuStructure_Click()
     if (ok)
         connect(ok, &QPushButton::clicked, view, &QWidget::close);
     view->show();
+}
+
+bool ComposerMode::mayReplaceOutputFile()
+{
+    const std::string& chosen = song().outputFile;
+    if (chosen.empty())
+        return true;
+    struct stat st { };
+    if (::stat(chosen.c_str(), &st) != 0)
+        return true; // nothing there to lose
+    bool musicData = false;
+    if (S_ISREG(st.st_mode)) {
+        const ReadResult read = ReadWholeFile(chosen, 16 * 1024 * 1024);
+        musicData = read.ok && CheckMusicFile(read.bytes).ok;
+    }
+    if (musicData)
+        return true;
+    QMessageBox box(QMessageBox::Warning, "Build Music Data!",
+        "The build would replace " + QString::fromStdString(QuotedName(chosen))
+            + ", which is not music data.",
+        QMessageBox::Yes | QMessageBox::No, &m_window);
+    box.setObjectName("ReplaceOutputBox");
+    box.setInformativeText("Replace it with the song's music data?");
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void ComposerMode::mnuChangeBuildFile_Click()

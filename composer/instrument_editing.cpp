@@ -42,23 +42,48 @@ Instrument* InstrumentEditing::openFor(int track)
     if (Instrument* open = m_windows[slot]) {
         open->raise();
         open->activateWindow();
+        m_lastUsed = track;
         return open;
     }
-    const SongPatchesRead patches = SongPatchesOf(m_composer.song());
-    const FmPatch patch = patches.ok ? patches.patches[slot] : kDefaultPatch;
+    const FmPatch patch = storedPatch(track);
     auto* window = new Instrument(&m_composer.window());
     window->setObjectName(QStringLiteral("Instrument_%1").arg(track));
     window->editPatch(patch, [this, slot](const FmPatch& edited) {
         m_composer.changeSong([&](SongDocument& song) { SetSongPatch(song, slot, edited); });
     });
     m_windows[slot] = window;
+    m_lastUsed = track;
+    window->installEventFilter(this);
     window->show();
     window->activateWindow();
     return window;
 }
 
+FmPatch InstrumentEditing::storedPatch(int track) const
+{
+    const SongPatchesRead patches = SongPatchesOf(m_composer.song());
+    return patches.ok ? patches.patches[static_cast<std::size_t>(track)] : kDefaultPatch;
+}
+
+FmPatch InstrumentEditing::patchToHear(int track) const
+{
+    if (m_lastUsed >= 0) {
+        if (const Instrument* editor = windowFor(m_lastUsed)) {
+            if (const std::optional<FmPatch> fields = editor->fieldsPatch())
+                return *fields;
+        }
+    }
+    return storedPatch(track);
+}
+
 bool InstrumentEditing::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::WindowActivate) {
+        for (int track = 0; track < Module1::kTracks; ++track) {
+            if (watched == windowFor(track))
+                m_lastUsed = track;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const Form1& w = m_composer.window();

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "patch/fm_patch.h"
+
 #include <array>
 
 class ComposerMode;
@@ -22,12 +24,19 @@ public:
     // The open editor of a track, or null.
     Instrument* windowFor(int track) const;
 
+    // The patch a piano press on `track` (0..5) is to sound: while an editor is open, the
+    // patch in the fields of the one used last (unless a field is marked), else the track's.
+    FmPatch patchToHear(int track) const;
+
     void mnuEditInstrument_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    FmPatch storedPatch(int track) const;
+
     ComposerMode& m_composer;
     std::array<QPointer<Instrument>, 6> m_windows;
+    int m_lastUsed = -1; // the track whose editor was opened or activated last
 };

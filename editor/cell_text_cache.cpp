@@ -62,7 +62,7 @@ const CellTextCache::Text& CellTextCache::textOf(std::int32_t code)
 void CellTextCache::draw(QImage& target, int x, int y, std::int32_t code)
 {
     const Text& text = textOf(code);
-    if (text.blended) {
+    if (text.blended || target.format() != QImage::Format_RGB32) {
         QPainter painter(&target);
         painter.drawImage(QPoint(x, y), text.image);
         return;

@@ -15,8 +15,8 @@ class CellTextCache {
 public:
     explicit CellTextCache(const QFont& font);
 
-    // Draws the text of a cell code (a note, or the key-off mark " X ") into an RGB32 image
-    // with its top-left corner at (x, y), leaving the pixels between the glyphs as they were.
+    // Draws the text of a cell code (a note, or the key-off mark " X ") into an image with its
+    // top-left corner at (x, y), leaving the pixels between the glyphs as they were.
     void draw(QImage& target, int x, int y, std::int32_t code);
 
 private:

@@ -116,6 +116,7 @@ Form1::Form1(QWidget* parent)
     buildMenus();
     buildLayout();
     Form_Load();
+    WatchCloseSignals(this);
 }
 
 Form1::~Form1() = default;

@@ -129,5 +129,9 @@ private:
     QString m_buildFile;
 };
 
+// SIGTERM, SIGINT and SIGHUP close `window` as its close box would, once the event loop runs
+// (form1_build.cpp). A signal ignored or handled when the first window is made keeps that.
+void WatchCloseSignals(QWidget* window);
+
 // Sets a field's text only when it differs, so an equal text raises no Change event.
 void SetTextIfDiffers(QLineEdit* field, const std::string& text);

@@ -15,60 +15,93 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 double fieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
 
-// The signals that ask the program to end; while a build runs they close the window as its
-// close box would, so the unfinished file is dropped and an older output.bin stays. Outside a
-// build no file is open, and they end the program as they always do.
+// The signals that ask the program to end: they close the window as its close box would. During
+// a build that drops the unfinished file, and an older output.bin stays.
 constexpr std::array<int, 3> kCloseSignals { SIGTERM, SIGINT, SIGHUP };
 
 volatile std::sig_atomic_t g_closeSignal = 0;
+int g_signalPipe[2] = { -1, -1 };
+QPointer<QSocketNotifier> g_closeNotifier;
 
-extern "C" void NoteCloseSignal(int) { g_closeSignal = 1; }
+// All a handler may safely do: note the signal, and wake the event loop through the pipe.
+extern "C" void NoteCloseSignal(int)
+{
+    g_closeSignal = 1;
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
 
-// For the time of one build: a close signal only sets a flag (all a handler may safely do),
-// which the build asks once per step and once at its end. A signal ignored when the build began
-// (nohup) stays ignored.
-class CloseOnSignals {
+void DrainSignalPipe()
+{
+    char bytes[16];
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) { }
+    g_closeSignal = 0;
+}
+
+// For the time of one build the pipe's notifier rests (the build asks the flag once a step, at
+// no cost to its event processing); a close signal that came meanwhile is taken here.
+class CloseSignalsDuringBuild {
 public:
-    CloseOnSignals()
+    CloseSignalsDuringBuild()
     {
-        g_closeSignal = 0;
-        struct sigaction action { };
-        action.sa_handler = NoteCloseSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
-            ::sigaction(kCloseSignals[i], nullptr, &m_old[i]);
-            m_installed[i] = m_old[i].sa_handler != SIG_IGN
-                && ::sigaction(kCloseSignals[i], &action, nullptr) == 0;
-        }
+        if (g_closeNotifier)
+            g_closeNotifier->setEnabled(false);
     }
-    ~CloseOnSignals()
+    ~CloseSignalsDuringBuild()
     {
-        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
-            if (m_installed[i])
-                ::sigaction(kCloseSignals[i], &m_old[i], nullptr);
-        }
+        if (!g_closeNotifier)
+            return;
+        DrainSignalPipe();
+        g_closeNotifier->setEnabled(true);
     }
-    CloseOnSignals(const CloseOnSignals&) = delete;
-    CloseOnSignals& operator=(const CloseOnSignals&) = delete;
+    CloseSignalsDuringBuild(const CloseSignalsDuringBuild&) = delete;
+    CloseSignalsDuringBuild& operator=(const CloseSignalsDuringBuild&) = delete;
 
     static bool arrived() { return g_closeSignal != 0; }
-
-private:
-    std::array<struct sigaction, kCloseSignals.size()> m_old {};
-    std::array<bool, kCloseSignals.size()> m_installed {};
 };
 
 } // namespace
+
+void WatchCloseSignals(QWidget* window)
+{
+    if (g_closeNotifier)
+        return; // the first window keeps them
+    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    g_closeNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(g_closeNotifier, &QSocketNotifier::activated, window, [window] {
+        DrainSignalPipe();
+        window->close();
+    });
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    struct sigaction action { };
+    action.sa_handler = NoteCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kCloseSignals) {
+        struct sigaction old { };
+        // Ignored (nohup) stays ignored; a handler someone else set stays theirs.
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+            ::sigaction(signal, &action, nullptr);
+    }
+}
 
 void Form1::mnuBuildMusic_Click()
 {
@@ -95,7 +128,7 @@ void Form1::mnuBuildMusic_Click()
     OutError error;
     bool closed = false;
     {
-        const CloseOnSignals closeSignals;
+        const CloseSignalsDuringBuild closeSignals;
         // Composer mode may name the file; the classic program always writes output.bin beside
         // the executable.
         const std::string folder = m_buildFile.isEmpty() ? ProgramFolder() : std::string();
@@ -111,9 +144,9 @@ void Form1::mnuBuildMusic_Click()
             error = BuildMusicFile(
                 writer, m, path, intro, tempo,
                 [](std::int32_t) { QCoreApplication::processEvents(); },
-                [this] { return writer.OutFileNo == 0 || CloseOnSignals::arrived(); });
+                [this] { return writer.OutFileNo == 0 || CloseSignalsDuringBuild::arrived(); });
         }
-        closed = error.code == ECANCELED || CloseOnSignals::arrived();
+        closed = error.code == ECANCELED || CloseSignalsDuringBuild::arrived();
     }
     if (closed) {
         QApplication::restoreOverrideCursor();

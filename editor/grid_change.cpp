@@ -71,7 +71,8 @@ void RevertGridChange(Module1& m, const GridChange& change)
     setSongLength(m, change.lengthBefore);
     const auto writes = change.writes();
     for (auto w = writes.rbegin(); w != writes.rend(); ++w)
-        m.cell(w->track, w->step) = w->before;
+        if (w->step < m.SongLength) // cells of steps the change added went with them
+            m.cell(w->track, w->step) = w->before;
     m.CursorCol = change.cursorBefore.col;
     m.CursorRow = change.cursorBefore.row;
 }

@@ -1,12 +1,16 @@
 #include "image_fill.h"
 
+#include <QPainter>
 #include <algorithm>
-#include <cassert>
+
 #include <cstring>
 
 void FillOpaque(QImage& image, const QRect& rect, QRgb colour)
 {
-    assert(image.format() == QImage::Format_RGB32);
+    if (image.format() != QImage::Format_RGB32) {
+        QPainter(&image).fillRect(rect, QColor(colour));
+        return;
+    }
     const QRect inside = rect & image.rect();
     if (inside.isEmpty())
         return;

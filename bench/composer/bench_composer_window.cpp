@@ -9,11 +9,13 @@
 
 #include <QScrollBar>
 
+#include <memory>
+
 namespace {
 
 struct LargestSongWindow {
     Form1 form;
-    ComposerMode* composer = new ComposerMode(form);
+    std::unique_ptr<ComposerMode> composer = std::make_unique<ComposerMode>(form);
 
     LargestSongWindow()
     {

@@ -224,11 +224,9 @@ void ComposerPlayback::sound(std::int32_t row, std::int32_t code)
     const SongPatchesRead patches = SongPatchesOf(m_composer.song());
     if (!m_engine.preview(
             row + 1, note.octave, note.semitone, patches.patches[static_cast<std::size_t>(row)])) {
+        // No box here: it would stand in the way of the press that is entering the note. Play
+        // Song and Play From Cursor say why nothing sounds.
         m_previewCode = 0;
-        if (!m_previewFailureTold) {
-            m_previewFailureTold = true;
-            tellNoSound("Cannot sound the note");
-        }
         return;
     }
     if (!m_follow.isActive())

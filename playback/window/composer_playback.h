@@ -64,5 +64,4 @@ private:
     QWidget* m_mark = nullptr;
     std::array<QPalette, 6> m_captionPalettes;
     std::int32_t m_previewCode = 0; // the note sounding while a piano button is held
-    bool m_previewFailureTold = false;
 };

@@ -18,20 +18,17 @@
 struct ComposerWindow {
     QTemporaryDir data;
     std::unique_ptr<Form1> form;
-    ComposerMode* composer = nullptr;
+    std::unique_ptr<ComposerMode> composer; // goes before the window it watches
 
     ComposerWindow()
     {
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         form = std::make_unique<Form1>();
-        composer = new ComposerMode(*form);
+        composer = std::make_unique<ComposerMode>(*form);
         ShowActive(*form);
         form->Tracker->setFocus();
     }
-    QString recoveryFolder() const
-    {
-        return data.path() + "/" + QCoreApplication::applicationName() + "/recovery";
-    }
+    QString recoveryFolder() const { return data.path() + "/tarnvel-ombrix-tracker/recovery"; }
 };
 
 // Answers a file dialog with a file name, as a user types it and presses Return.

@@ -52,6 +52,7 @@ private slots:
     void recoveryCopyFollowsTheSong();
     void recoveryCopyOfAnEndedProgramIsRestored();
     void buildWritesTheChosenOutputFile();
+    void buildAsksBeforeReplacingWhatIsNoMusicData();
 };
 
 void TestComposerFiles::saveAsThroughTheDialogAndOpenAgain()
@@ -261,6 +262,40 @@ void TestComposerFiles::buildWritesTheChosenOutputFile()
     const QString failed = AnswerBox([&] { f.mnuBuildMusic->trigger(); });
     QVERIFY2(failed.contains(output) && failed.contains("No such file or directory"),
         qPrintable(failed));
+}
+
+// A song file may name any file as its output: one that is there and is not music data is
+// replaced only when the user says so.
+void TestComposerFiles::buildAsksBeforeReplacingWhatIsNoMusicData()
+{
+    ComposerWindow w;
+    Form1& f = *w.form;
+    const QString notes = w.data.filePath("notes.txt");
+    WriteFile(notes, "my notes\n");
+    w.composer->changeSong([&](SongDocument& s) { s.outputFile = notes.toStdString(); });
+
+    QString text = AnswerBox([&] { f.mnuBuildMusic->trigger(); }, QMessageBox::No);
+    QVERIFY2(text.contains(notes) && text.contains("not music data"), qPrintable(text));
+    QCOMPARE(ReadFile(notes), QByteArray("my notes\n"));
+
+    // Yes: the build runs, and its success box follows.
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box)
+            (box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)
+                                           : box->button(QMessageBox::Ok))
+                ->click();
+    });
+    answer.start();
+    f.mnuBuildMusic->trigger();
+    answer.stop();
+    QCOMPARE(ReadFile(notes), QByteArray::fromHex("0000050a14ff"));
+
+    // Music data there already: replaced without a question.
+    text = AnswerBox([&] { f.mnuBuildMusic->trigger(); });
+    QVERIFY2(text.contains("Build Filename: " + notes), qPrintable(text));
 }
 
 QTEST_MAIN(TestComposerFiles)

@@ -54,6 +54,7 @@ private slots:
     void okStoresThePatchAsOneUndoStep();
     void cancelLeavesTheSongAsItWas();
     void askingAgainBringsTheOpenEditorForward();
+    void pianoHearsThePatchInTheFields();
     void songFileKeepsTheEditedPatch();
     void songFileWithABrokenPatchLineIsRefused();
     void classicOpensNoEditor();
@@ -174,6 +175,36 @@ void TestInstrumentEditing::askingAgainBringsTheOpenEditorForward()
     QCOMPARE(openEditors().size(), qsizetype(2));
     first->close();
     second->close();
+}
+
+void TestInstrumentEditing::pianoHearsThePatchInTheFields()
+{
+    ComposerWindow w;
+    w.composer->changeSong([](SongDocument& s) { SetSongPatch(s, 0, BuiltInPatches()[3]); });
+    InstrumentEditing* e = editing(w);
+    QVERIFY(e->patchToHear(0) == BuiltInPatches()[3]);
+    QVERIFY(e->patchToHear(1) == kDefaultPatch);
+
+    // While an editor is open, the piano sounds its fields as they stand, on any track.
+    Instrument* editor = e->openFor(2);
+    field(editor, "Text2_1")->setText("5");
+    FmPatch typed = kDefaultPatch;
+    typed.operators[1].multiple = 5;
+    QVERIFY(e->patchToHear(0) == typed);
+    QVERIFY(e->patchToHear(2) == typed);
+    // The editor used last counts.
+    Instrument* other = e->openFor(4);
+    other->mnuBuiltIn->actions().at(7)->trigger();
+    QVERIFY(e->patchToHear(0) == BuiltInPatches()[7]);
+    e->openFor(2);
+    QVERIFY(e->patchToHear(0) == typed);
+    // A marked field leaves the track's own patch to be heard; so does closing.
+    field(editor, "Text2_1")->setText("50");
+    QVERIFY(e->patchToHear(0) == BuiltInPatches()[3]);
+    editor->close();
+    other->close();
+    QTRY_VERIFY(!e->windowFor(2) && !e->windowFor(4));
+    QVERIFY(e->patchToHear(0) == BuiltInPatches()[3]);
 }
 
 void TestInstrumentEditing::songFileKeepsTheEditedPatch()

@@ -5,7 +5,9 @@
 # - SIGTERM, SIGINT or SIGHUP during the build of a 10015-step song close the window as its
 #   close box would: the unfinished file and its temporary file are gone, the older output.bin
 #   stays as it was, and the program ends normally; SIGUSR1 or SIGALRM end it as they do, but
-#   the unfinished file is removed first.
+#   the unfinished file is removed first;
+# - outside a build SIGTERM closes the window too, and a SIGHUP ignored at the start (nohup)
+#   stays ignored.
 EXE=$1
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/menu.sh"
@@ -132,6 +134,24 @@ try_three_times() { # signal, status
 for signal in TERM INT HUP; do
     try_three_times "$signal" 0
 done
+# Outside a build a close signal closes the window all the same.
+printf 'an older build' >"$OUT"
+start_program
+kill -TERM "$PROGRAM_PID"
+signalled_program_ended "SIGTERM while idle" 0
+[ "$(cat "$OUT")" = 'an older build' ] || fail "SIGTERM while idle: output.bin changed"
+
+# Started under nohup, a hangup is ignored: the program goes on until its window is closed.
+printf '#!/bin/sh\nexec env --default-signal --ignore-signal=HUP "%s"\n' "$PROGRAM" >"$EXE"
+start_program
+kill -HUP "$PROGRAM_PID"
+sleep 0.5 # time for a hangup to have ended it, had it not been ignored
+program_ended && fail "SIGHUP ignored at the start ended the program"
+close_program
+kill "$WM_PID" 2>/dev/null || true
+wait "$WM_PID" 2>/dev/null || true
+printf '#!/bin/sh\nexec env --default-signal "%s"\n' "$PROGRAM" >"$EXE"
+
 # Any other signal that ends the program still ends it, but removes the unfinished file first.
 try_three_times USR1 $((128 + 10))
 try_three_times ALRM $((128 + 14))

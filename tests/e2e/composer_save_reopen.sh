@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Composer mode with the real program: enter a song, save it through the menu's dialog, build,
 # close; start again with the song file and build: the same output.bin. Then open that
-# output.bin through "Open Music File" and build again: the same output.bin once more.
+# output.bin through "Open Music File", and name it on the command line, and build again:
+# the same output.bin each time.
 EXE=$1
 source "$(dirname "$0")/composer_lib.sh"
 SONG="$WORK/songs/first song.ombrix"
@@ -37,5 +38,14 @@ build_from_menu
 # Unsaved now: closing asks, and Discard ends the program.
 close_window
 answer_box 'Tarnvel Ombrix Tracker' 'Tab space' # Discard
+wait_ended
+
+# The output.bin named on the command line opens the same way, its box once the window shows.
+start_composer '^Untitled\* - Tarnvel Ombrix Tracker v1.87$' "$WORK/built-before.bin"
+answer_box 'Music Data' Return
+build_from_menu
+[ "$(hex_of "$OUT")" = "$BEFORE" ] || fail "output.bin from the output.bin on the command line differs"
+close_window
+answer_box 'Tarnvel Ombrix Tracker' 'Tab space'
 wait_ended
 echo "composer save and reopen: ok"

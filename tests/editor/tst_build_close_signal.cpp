@@ -1,6 +1,6 @@
 // A close signal (SIGTERM, SIGINT, SIGHUP) that arrives while "Build Music Data!" runs closes
 // the window as its close box would: the unfinished file is dropped, the older output.bin stays
-// as it was, and the program's own handling of the signals is put back once the build ends.
+// as it was, and the signals keep closing the window after the build.
 #include "form1_fixture.h"
 
 #include "build/packed_writer.h"
@@ -28,6 +28,14 @@ class BuildCloseSignalTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The test library catches these signals itself; the program takes them only where nothing
+    // else has, as when it starts.
+    void initTestCase()
+    {
+        for (const int signal : { SIGTERM, SIGINT, SIGHUP })
+            std::signal(signal, SIG_DFL);
+    }
+
     void closeSignalDuringTheBuild_data()
     {
         QTest::addColumn<int>("signal");
@@ -46,8 +54,6 @@ private slots:
             QCOMPARE(file.write(older), older.size());
         }
         const QStringList entriesBefore = FolderEntries();
-        struct sigaction before { };
-        QCOMPARE(::sigaction(signal, nullptr, &before), 0);
 
         Form1 form;
         GrowSongTo(form.m, Module1::kMaxSongLength);
@@ -66,7 +72,7 @@ private slots:
         QCOMPARE(FolderEntries(), entriesBefore); // no unfinished file left
         struct sigaction after { };
         QCOMPARE(::sigaction(signal, nullptr, &after), 0);
-        QVERIFY(after.sa_handler == before.sa_handler);
+        QVERIFY(after.sa_handler != SIG_DFL && after.sa_handler != SIG_IGN);
         QFile::remove(OutputPath());
     }
 };

@@ -211,12 +211,15 @@ void TestPatchCli::songOptionRefusals_data()
         << QStringList { "vgm", "@/broken.ombrix", "-o", "@/x" } << 1
         << "ombrix-music: @/broken.ombrix: not a song this program reads: Patch2: OP1 TL 200 "
            "is outside 0-127\n";
+    QTest::newRow("play with a missing song file")
+        << QStringList { "play", "@/output.bin", "--song", "@/none.ombrix" } << 1
+        << "ombrix-music: @/none.ombrix: No such file or directory\n";
     QTest::newRow("rom with a missing song file")
         << QStringList { "rom", "@/output.bin", "--song", "@/none.ombrix", "-o", "@/x" } << 1
         << "ombrix-music: @/none.ombrix: No such file or directory\n";
     QTest::newRow("list has no patches")
         << QStringList { "list", "@/output.bin", "--song", "@/song.ombrix" } << 2
-        << "ombrix-music: --song is only for vgm, wav and rom (try --help)\n";
+        << "ombrix-music: --song is only for vgm, wav, rom and play (try --help)\n";
     QTest::newRow("--song without its file") << QStringList { "vgm", "@/output.bin", "--song" } << 2
                                              << "ombrix-music: option --song needs a song file "
                                                 "(try --help)\n";
