@@ -10,6 +10,15 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+FmPatch PatchToHear(ComposerMode& composer, int track)
+{
+    if (const auto* editing
+        = dynamic_cast<const InstrumentEditing*>(composer.findChild<QObject*>("InstrumentEditing")))
+        return editing->patchToHear(track);
+    const SongPatchesRead patches = SongPatchesOf(composer.song());
+    return patches.ok ? patches.patches[static_cast<std::size_t>(track)] : kDefaultPatch;
+}
+
 InstrumentEditing::InstrumentEditing(ComposerMode& composer)
     : QObject(&composer)
     , m_composer(composer)

@@ -14,6 +14,10 @@ class Instrument;
 // and a click on a track's "INSTRUMENT" caption open `Instrument` filled with that track's
 // patch; its "OK" stores the patch on the track as one undo step. One window per track: asking
 // again for a track whose window is open brings that window forward.
+// The patch a piano press on `track` (0..5) is to sound in composer mode: see
+// InstrumentEditing::patchToHear.
+FmPatch PatchToHear(ComposerMode& composer, int track);
+
 class InstrumentEditing : public QObject {
 public:
     // Attaches to composer mode's window; owned by `composer`.

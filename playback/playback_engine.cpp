@@ -31,7 +31,13 @@ PlaybackEngine::PlaybackEngine(std::unique_ptr<SoundOutput> output)
     m_mix.reserve(16384); // more than a block, so that the output's thread never allocates
 }
 
-PlaybackEngine::~PlaybackEngine() { m_output->stop(); }
+PlaybackEngine::~PlaybackEngine()
+{
+    // The output's thread may be inside fill() even after stop(): closing the output waits
+    // for it, and only then may the emulators go.
+    m_output->stop();
+    m_output.reset();
+}
 
 bool PlaybackEngine::ensureOutput()
 {

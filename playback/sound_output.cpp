@@ -14,6 +14,18 @@ constexpr std::uint32_t kQueuedBlocks = 4;
 
 // RtAudio reports failures on its stream thread through a plain function; without one it
 // would throw there and end the program.
+constexpr const char* kNoServer
+    = "no sound server answers (PulseAudio or PipeWire's PulseAudio service)";
+
+// RtAudio's text without the library's own names, and a refused connection said plainly.
+std::string Plain(const std::string& text)
+{
+    if (text.find("connect") != std::string::npos)
+        return kNoServer;
+    const std::size_t named = text.rfind("RtApi", 0) == 0 ? text.find(": ") : std::string::npos;
+    return named == std::string::npos ? text : text.substr(named + 2);
+}
+
 std::mutex g_errorMutex;
 std::string g_streamError;
 std::atomic<bool> g_streamFailed { false };
@@ -25,9 +37,9 @@ void OnStreamError(RtAudioError::Type type, const std::string& text)
     if ((type == RtAudioError::WARNING || type == RtAudioError::DEBUG_WARNING) && !writeFailed)
         return;
     const std::lock_guard lock(g_errorMutex);
-    // "RtApiPulse::callbackEvent: audio write error, ..." without the library's own names.
-    const std::size_t named = text.rfind("RtApi", 0) == 0 ? text.find(": ") : std::string::npos;
-    g_streamError = named == std::string::npos ? text : text.substr(named + 2);
+    g_streamError = text.find("write error") != std::string::npos
+        ? "the sound server went away (" + Plain(text) + ")"
+        : Plain(text);
     g_streamFailed = true;
 }
 
@@ -53,8 +65,7 @@ public:
             m_audio = std::make_unique<RtAudio>(RtAudio::LINUX_PULSE);
             m_audio->showWarnings(false);
             if (m_audio->getDeviceCount() == 0)
-                return fail("no sound server answers (PulseAudio or PipeWire's PulseAudio "
-                            "service)");
+                return fail(kNoServer);
             RtAudio::StreamParameters out;
             out.deviceId = m_audio->getDefaultOutputDevice();
             out.nChannels = 2;
@@ -69,7 +80,7 @@ public:
                 return fail(takeStreamError("the sound server refused the output stream"));
             m_blockFrames = frames;
         } catch (const RtAudioError& e) {
-            return fail(e.getMessage());
+            return fail(Plain(e.getMessage()));
         }
         return true;
     }
@@ -82,7 +93,7 @@ public:
             if (!m_audio->isStreamRunning())
                 m_audio->startStream();
         } catch (const RtAudioError& e) {
-            m_error = e.getMessage();
+            m_error = Plain(e.getMessage());
             return false;
         }
         return !failed();

@@ -3,6 +3,7 @@
 #include "document_song.h"
 
 #include "composer/composer_mode.h"
+#include "composer/instrument_editing.h"
 #include "composer/note_entry.h"
 #include "editor/form1.h"
 #include "editor/grid_geometry.h"
@@ -41,8 +42,11 @@ ComposerPlayback::ComposerPlayback(ComposerMode& composer)
     attachMenu();
     attachPianoPreview();
     attachKeyPreview();
-    for (int i = 0; i < 6; ++i)
-        m_captionPalettes[static_cast<std::size_t>(i)] = m_window.Label1[i]->palette();
+    m_windowWidget = &m_window;
+    for (std::size_t i = 0; i < 6; ++i) {
+        m_captions[i] = m_window.Label1[i];
+        m_captionPalettes[i] = m_window.Label1[i]->palette();
+    }
     // Installed after composer mode's, so it sees the window closing before the question
     // about unsaved changes, the build disable the window before it writes, and a caption's
     // click before the window's focus return.
@@ -221,9 +225,8 @@ void ComposerPlayback::sound(std::int32_t row, std::int32_t code)
         return;
     m_previewCode = code;
     const PreviewNote note = PreviewNoteOf(code);
-    const SongPatchesRead patches = SongPatchesOf(m_composer.song());
-    if (!m_engine.preview(
-            row + 1, note.octave, note.semitone, patches.patches[static_cast<std::size_t>(row)])) {
+    // While the instrument editor is open, the patch as it stands in its fields.
+    if (!m_engine.preview(row + 1, note.octave, note.semitone, PatchToHear(m_composer, row))) {
         // No box here: it would stand in the way of the press that is entering the note. Play
         // Song and Play From Cursor say why nothing sounds.
         m_previewCode = 0;
@@ -249,21 +252,23 @@ void ComposerPlayback::tellNoSound(const QString& what)
 
 bool ComposerPlayback::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_window) {
+    if (watched == m_windowWidget) {
         if (event->type() == QEvent::Close
-            || (event->type() == QEvent::EnabledChange && !m_window.isEnabled()))
+            || (event->type() == QEvent::EnabledChange && !m_windowWidget->isEnabled()))
             stopPlaying(); // closing, or a build about to begin
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const auto* press = static_cast<QMouseEvent*>(event);
-        for (int i = 0; i < 6; ++i) {
-            if (watched != m_window.Label1[i] || press->button() != Qt::LeftButton)
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (watched != m_captions[i])
                 continue;
+            const auto track = static_cast<std::int32_t>(i + 1);
             if (press->modifiers() & Qt::ControlModifier)
-                solo(i + 1);
+                solo(track);
             else
-                toggleMute(i + 1);
+                toggleMute(track);
         }
     }
     return false; // the window's own handling goes on

@@ -62,6 +62,10 @@ private:
     bool m_playing = false;
     QAction* m_stop = nullptr;
     QWidget* m_mark = nullptr;
+    // The window's parts the event filter looks at, kept here: it also sees events while the
+    // window is being destroyed, when the window's own members are gone.
+    QWidget* m_windowWidget = nullptr;
+    std::array<QWidget*, 6> m_captions {};
     std::array<QPalette, 6> m_captionPalettes;
     std::int32_t m_previewCode = 0; // the note sounding while a piano button is held
 };

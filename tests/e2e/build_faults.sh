@@ -23,28 +23,6 @@ EXE="$WORK/start-with-default-signals"
 printf '#!/bin/sh\nexec env --default-signal "%s"\n' "$PROGRAM" >"$EXE"
 chmod +x "$EXE"
 
-# Pointer actions in client coordinates of the main window; the X server hands the program
-# every event in the order sent.
-click_at() { # button x y
-    xdotool mousemove --window "$WID" "$2" "$3" click "$1"
-}
-
-output_written() { [ -f "$OUT" ]; }
-
-choose_build() {
-    wait_until 10 menu_bar_entry_found 2 || fail "the menu bar's entries were not found"
-    click_at 1 "$ENTRY_X" 9
-    wait_until 10 menu_shown || fail "the Build menu did not open"
-    xdotool key Down Return
-}
-
-answer_success_box() {
-    wait_until 20 box_found '^YAY!$' || fail "no success message after the build"
-    wait_until 10 window_active "$BOX" || fail "the message box did not take the keyboard"
-    xdotool key Return
-    wait_until 10 box_gone '^YAY!$' || fail "the message box did not close on Return"
-}
-
 temporary_files() { compgen -G "$DIR/.output.bin.tmp-*" || compgen -G "$DIR/output.bin.tmp-*"; }
 
 # Sends the signal as soon as the build's temporary file is there; prints whether it did.

@@ -24,53 +24,26 @@ start_copy() { # folder
     HOME="$USER_HOME" XDG_RUNTIME_DIR="$USER_HOME/runtime" XAUTHORITY="$WORK/xauth" \
         "${AS_USER[@]}" "$1/tarnvel-ombrix-tracker" >"$WORK/program.log" 2>&1 &
     PROGRAM_PID=$!
-    WID=$(timeout 20 xdotool search --sync --name "^${CAPTION}\$" | head -n 1)
+    WID=$(timeout 20 xdotool search --sync --name "^${CAPTION}\$" | head -n 1) || true
     [ -n "$WID" ] || fail "the main window did not appear: $(cat "$WORK/program.log")"
-    sleep 1.5
-    read -r CLIENT_X CLIENT_Y < <(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+    wait_until 20 window_viewable "$WID" || fail "the main window was not mapped"
+    wait_until 20 frame_at_corner || fail "the main window's frame was not placed at the top-left"
+    wait_until 20 window_active "$WID" || fail "the main window did not become active"
+    read_client_geometry
 }
 stop_copy() {
+    wait_until 20 window_active "$WID" || fail "the main window is not active to be closed"
     xdotool key alt+F4
-    for _ in $(seq 50); do kill -0 "$PROGRAM_PID" 2>/dev/null || return 0; sleep 0.1; done
-    fail "closing the window did not end the program"
-}
-
-# The centre x of the menu bar's second entry ("Build"), found from the ink of its captions.
-build_menu_x() {
-    screenshot
-    /usr/bin/convert "$WORK/shot.png" -crop "300x11+${CLIENT_X}+$((CLIENT_Y + 4))" +repage \
-        -colorspace gray -depth 8 txt:- \
-        | awk -F'[,:() ]+' '
-            NR > 1 && $3 < 110 { ink[$1] = 1 }
-            END {
-                n = 0; last = -100
-                for (x = 0; x < 300; ++x) {
-                    if (!(x in ink)) continue
-                    if (x - last > 8) { ++n; if (n == 3) break; start[n] = x }
-                    end[n] = x; last = x
-                }
-                if (2 in start) print int((start[2] + end[2]) / 2)
-            }'
+    wait_until 20 program_ended || fail "closing the window did not end the program"
 }
 
 # Builds from the menu, waits for the box TITLE and closes it.
 build_and_expect_box() { # title
-    local x
-    x=$(build_menu_x)
-    [ -n "$x" ] || fail "the menu bar's entries were not found"
-    xdotool mousemove --window "$WID" "$x" 9 click 1
-    sleep 0.3
-    xdotool key Down Return
-    local box
-    box=$(timeout 20 xdotool search --sync --name "^$1\$" | head -n 1) || true
-    [ -n "$box" ] || fail "no box \"$1\" after the build"
-    sleep 0.3
-    xdotool key Return
-    sleep 0.3
+    choose_build
+    answer_box "$1"
 }
 
-openbox >/dev/null 2>&1 &
-sleep 1
+start_window_manager
 
 # Read-only for its user: the folder belongs to root (or, for a user's own run, has no w bit).
 RO="$WORK/installed/bin"

@@ -54,7 +54,7 @@ program_ended() { ! kill -0 "$PROGRAM_PID" 2>/dev/null; }
 close_program() {
     wait_until 20 window_active "$WID" || fail "the main window is not active to be closed"
     # The window may be gone before the key is released, which xdotool reports as an error.
-    xdotool key --window "$WID" alt+F4 2>/dev/null || true
+    xdotool key alt+F4 2>/dev/null || true
     wait_until 20 program_ended || fail "closing the window did not end the program"
     local status=0
     wait "$PROGRAM_PID" || status=$?
@@ -93,3 +93,60 @@ expect_grid_pixels() {
 }
 
 MENU_LEFT=0
+
+# Pointer actions in client coordinates of the main window. The X server hands the program
+# every event in the order sent, so no action needs to wait for the one before it.
+click_at() { # button x y
+    xdotool mousemove --window "$WID" "$2" "$3" click "$1"
+}
+
+# The centre x of the n-th entry (1-based) of the menu bar, found from the ink of its captions
+# in a fresh screenshot; empty while the menu bar is not painted.
+menu_bar_entry_x() {
+    screenshot
+    /usr/bin/convert "$WORK/shot.png" -crop "300x11+${CLIENT_X}+$((CLIENT_Y + 4))" +repage \
+        -colorspace gray -depth 8 txt:- \
+        | awk -F'[,:() ]+' -v want="$1" '
+            NR > 1 && $3 < 110 { ink[$1] = 1 }
+            END {
+                n = 0; last = -100
+                for (x = 0; x < 300; ++x) {
+                    if (!(x in ink)) continue
+                    if (x - last > 8) { ++n; if (n == want + 1) break; start[n] = x }
+                    end[n] = x; last = x
+                }
+                if (want in start) print int((start[want] + end[want]) / 2)
+            }'
+}
+menu_bar_entry_found() { ENTRY_X=$(menu_bar_entry_x "$1") && [ -n "$ENTRY_X" ]; }
+
+# A drop-down menu of the program is shown: a window of its class typed as a menu.
+menu_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --class '^tarnvel-ombrix-tracker$' 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q 'MENU' && return 0
+    done
+    return 1
+}
+
+box_found() { BOX=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$BOX" ]; }
+box_gone() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+output_written() { [ -f "$OUT" ]; } # the script names the file in OUT
+
+# "Build Music Data!" from the "Build" menu, the menu bar's second entry.
+choose_build() {
+    wait_until 10 menu_bar_entry_found 2 || fail "the menu bar's entries were not found"
+    click_at 1 "$ENTRY_X" 9
+    wait_until 10 menu_shown || fail "the Build menu did not open"
+    xdotool key Down Return
+}
+
+# Waits for the box of that title, answers it with Return once it has the keyboard, and waits
+# for it to close.
+answer_box() { # title
+    wait_until 20 box_found "^$1\$" || fail "no box \"$1\" after the build"
+    wait_until 10 window_active "$BOX" || fail "the box \"$1\" did not take the keyboard"
+    xdotool key Return
+    wait_until 10 box_gone "^$1\$" || fail "the box \"$1\" did not close on Return"
+}
+answer_success_box() { answer_box 'YAY!'; }

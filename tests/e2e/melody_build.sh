@@ -25,19 +25,12 @@ EXPECTED_BYTES="2c 01 0c 18 30
     08 49 54  48 8b 08  42 d5 10  4a a0 80  02 01 c0  c0 16 66  66 fc 56  46 00 ff"
 EXPECTED=$(echo $EXPECTED_BYTES | tr -d ' ')
 
-# Pointer actions in client coordinates of the main window. The X server hands the program
-# every event in the order sent, so no action needs to wait for the one before it.
-click_at() { # button x y
-    xdotool mousemove --window "$WID" "$2" "$3" click "$1"
-}
 # Grid cell (column, row): its centre, below the menu bar and inside the sunken border.
 grid_click() { click_at "$1" $((118 + 28 * $2 + 13)) $((MENU_HEIGHT + 18 + 24 * $3 + 11)); }
 # Keyboard picture point (x, y): the picture stands at (64, 232) under the menu bar.
 piano_right_click() { click_at 3 $((64 + $1)) $((MENU_HEIGHT + 232 + $2)); }
 white_key() { piano_right_click $((168 * $1 + 12 + 24 * $2)) 60; }  # pictured octave, letter
 black_key() { piano_right_click $((168 * $1 + 24 * ($2 + 1))) 20; } # pictured octave, letter
-
-output_written() { [ -f "$OUT" ]; }
 
 start_program
 
@@ -76,14 +69,8 @@ black_key 0 4 # G#2
 grid_click 3 15 5
 
 # "Build Music Data!" from the "Build" menu.
-wait_until 10 menu_bar_entry_found 2 || fail "the menu bar's entries were not found"
-click_at 1 "$ENTRY_X" 9
-wait_until 10 menu_shown || fail "the Build menu did not open"
-xdotool key Down Return
-wait_until 20 box_found '^YAY!$' || fail "no success message after the build"
-wait_until 10 window_active "$BOX" || fail "the message box did not take the keyboard"
-xdotool key Return
-wait_until 10 box_gone '^YAY!$' || fail "the message box did not close on Return"
+choose_build
+answer_success_box
 
 wait_until 10 output_written || fail "no output.bin beside the executable"
 GOT=$(od -An -v -tx1 "$OUT" | tr -d ' \n')

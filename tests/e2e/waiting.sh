@@ -14,15 +14,33 @@ wait_until() {
     done
 }
 
-# A window manager has taken over the screen: it names its check window on the root window.
-window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# A window manager has taken over the screen: it names its check window on the root window,
+# and that window exists (the name stays behind when a window manager has ended).
+window_manager_running() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
 
-# Starts openbox and waits until it manages the screen. Its process id goes to WM_PID.
+# Starts openbox and waits until it manages the screen; starts it again should it end before
+# (the X server cannot be reached while it resets). Its process id goes to WM_PID.
 start_window_manager() {
-    openbox >/dev/null 2>&1 &
+    local log tries=400
+    log=$(mktemp)
+    openbox >"$log" 2>&1 &
     WM_PID=$!
-    wait_until 20 window_manager_running || {
-        echo "FAIL: the window manager did not start" >&2
-        exit 1
-    }
+    until window_manager_running; do
+        if ! kill -0 "$WM_PID" 2>/dev/null; then
+            openbox >"$log" 2>&1 &
+            WM_PID=$!
+        fi
+        tries=$((tries - 1))
+        if [ "$tries" -eq 0 ]; then
+            echo "FAIL: the window manager did not start: $(cat "$log")" >&2
+            rm -f "$log"
+            exit 1
+        fi
+        sleep 0.05
+    done
+    rm -f "$log"
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -78,6 +79,8 @@ EmulatorRun::EmulatorRun(const std::vector<std::uint8_t>& rom, char region, doub
     const std::string regionText(1, region);
     m_pid = ::forkpty(&m_terminal, nullptr, nullptr, nullptr);
     if (m_pid == 0) {
+        // It ignores SIGTERM: should the test die, it must not go on writing sound.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::chdir(m_folder.c_str()) != 0)
             ::_exit(127);
         ::setenv("HOME", (m_folder + "/home").c_str(), 1);

@@ -38,11 +38,6 @@ for _ in $(seq 50); do
 done
 [ -n "$blastem_pid" ] || fail "BlastEm did not start"
 
-sleep 2
-import -window root "$work/a.png"
-sleep 1.5
-import -window root "$work/b.png"
-
 # The bounding box "WxH+X+Y" of one colour, or nothing when it is not there.
 box() { # image colour
     convert "$1" -fill black -fuzz 5% +opaque "$2" -trim -format '%wx%h%O' info: 2>/dev/null \
@@ -51,6 +46,16 @@ box() { # image colour
 only() { # image colour out
     convert "$1" -fill black -fuzz 5% +opaque "$2" "$3"
 }
+# The first picture once the digits show (the emulator may be slow to start), the second
+# 1.5 s of playing later.
+for _ in $(seq 40); do
+    sleep 0.5
+    import -window root "$work/a.png"
+    [ -n "$(box "$work/a.png" "#00FF00")" ] && break
+done
+sleep 1.5
+import -window root "$work/b.png"
+
 white=$(box "$work/a.png" "#FFFFFF")
 green=$(box "$work/a.png" "#00FF00")
 [ -n "$white" ] || fail "no white text on the screen"

@@ -87,6 +87,14 @@ std::vector<std::uint8_t> RestSong()
     return CompileToBytes(g.song, 0, 3);
 }
 
+// Tempo 64, written as a T byte of 0: a step of 64 frames.
+std::vector<std::uint8_t> SlowSong()
+{
+    Grid g(3);
+    g.set(5, 0, Note(4, 9)).set(5, 1, kCellKeyOff).set(5, 2, Note(5, 0));
+    return CompileToBytes(g.song, 0, 64);
+}
+
 // The largest song the editor can make, every cell a note, one frame a step: its data
 // crosses 64 KB. Each track moves up a semitone a step and between two octaves.
 std::vector<std::uint8_t> LargestSong()
@@ -163,6 +171,7 @@ void TestRomPlayback::initTestCase()
     start("scale PAL", ScaleSong(), 'E', false, Seconds(ScaleSong()) + 0.5);
     start("rest NTSC", RestSong(), 'U', false, Seconds(RestSong()) + 0.5);
     start("largest NTSC", LargestSong(), 'U', false, Seconds(LargestSong()) + 0.5);
+    start("slow NTSC", SlowSong(), 'U', false, Seconds(SlowSong()) + 0.5);
     start("loop NTSC", ShortSong(), 'U', true, 4.5 * Seconds(ShortSong()) + 0.2);
 }
 
@@ -192,6 +201,7 @@ void TestRomPlayback::everyNoteAtItsPitchAndOnset_data()
     // A PAL console starts events on its 20.1 ms frames.
     QTest::newRow("a scale on each of the six tracks, PAL") << "scale PAL" << 0.0202;
     QTest::newRow("two and three notes on one step, a long rest, key-offs") << "rest NTSC" << 0.020;
+    QTest::newRow("tempo 64: a T byte of 0") << "slow NTSC" << 0.020;
     QTest::newRow("the largest song, every cell filled, data past 64 KB")
         << "largest NTSC" << 0.020;
 }

@@ -1,0 +1,78 @@
+// A press on the piano picture of composer mode's window (the note entered in the cursor's
+// cell on track 1) to the first block of its preview handed to the sound output, against
+// the floor: the sound output restarted until it pulls its first block, with nothing to
+// emulate. Run under scripts/with-sound-server.sh where there is no desktop sound server.
+#include "composer/composer_mode.h"
+#include "editor/form1.h"
+#include "playback/window/composer_playback.h"
+
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void BM_PianoPressToPreviewBlock(benchmark::State& state)
+{
+    Form1 form;
+    auto* composer = new ComposerMode(form);
+    auto* playback = new ComposerPlayback(*composer);
+    form.show();
+    const QPoint a4(168 + 12 + 24 * 5, 60); // A in the middle pictured octave
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QTest::mousePress(form.Piano, Qt::LeftButton, {}, a4);
+        while (playback->engine().firstBlockHanded() < start) {
+            if (Clock::now() - start > std::chrono::seconds(2)) {
+                state.SkipWithError(("no preview: " + playback->engine().error()).c_str());
+                return;
+            }
+            std::this_thread::yield();
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(playback->engine().firstBlockHanded() - start).count());
+        QTest::mouseRelease(form.Piano, Qt::LeftButton, {}, a4);
+        playback->engine().stop();
+    }
+    delete composer; // before the window, whose end it must not watch
+}
+BENCHMARK(BM_PianoPressToPreviewBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+class SilentSource final : public SampleSource {
+public:
+    void fill(std::int16_t* stereo, std::size_t frames) override
+    {
+        std::fill(stereo, stereo + 2 * frames, std::int16_t { 0 });
+        if (m_pulled.load() == Clock::time_point {})
+            m_pulled = Clock::now();
+    }
+    std::atomic<Clock::time_point> m_pulled {};
+};
+
+void BM_FloorOutputRestartToFirstBlock(benchmark::State& state)
+{
+    SilentSource source;
+    const std::unique_ptr<SoundOutput> output = MakeSoundOutput();
+    if (!output->open(source)) {
+        state.SkipWithError(output->error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        output->stop();
+        source.m_pulled = Clock::time_point {};
+        output->start();
+        while (source.m_pulled.load() == Clock::time_point {})
+            std::this_thread::yield();
+        state.SetIterationTime(
+            std::chrono::duration<double>(source.m_pulled.load() - start).count());
+    }
+    output->stop();
+}
+BENCHMARK(BM_FloorOutputRestartToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
