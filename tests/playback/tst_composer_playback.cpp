@@ -17,7 +17,9 @@ namespace {
 // track 1 at every fourth step, two frames a step.
 struct PlayingWindow {
     ComposerWindow window;
-    ComposerPlayback* playback = new ComposerPlayback(*window.composer);
+    // Goes first, before the composer mode it plays (which goes before the window).
+    std::unique_ptr<ComposerPlayback> playback
+        = std::make_unique<ComposerPlayback>(*window.composer);
 
     explicit PlayingWindow(std::int32_t steps = 48)
     {
@@ -27,11 +29,6 @@ struct PlayingWindow {
             for (std::int32_t step = 0; step < steps; step += 4)
                 song.cell(0, step) = EncodeNote(4, step / 4 % 7, 0);
         });
-    }
-    ~PlayingWindow()
-    {
-        // Composer mode goes first: its filter of every event must not see the window's end.
-        delete window.composer;
     }
     Form1& form() { return *window.form; }
     QAction* action(const char* name) { return form().findChild<QAction*>(name); }
