@@ -4,11 +4,11 @@
 
 namespace {
 
-double effectiveTempo(double tempo) { return tempo == 64.0 ? 0.0 : tempo; }
+double EffectiveTempo(double tempo) { return tempo == 64.0 ? 0.0 : tempo; }
 
-std::array<double, 3> roundedProducts(double tempo)
+std::array<double, 3> RoundedProducts(double tempo)
 {
-    const double t = effectiveTempo(tempo);
+    const double t = EffectiveTempo(tempo);
     return { RoundHalfEven(t), RoundHalfEven(2 * t), RoundHalfEven(4 * t) };
 }
 
@@ -17,7 +17,7 @@ std::array<double, 3> roundedProducts(double tempo)
 std::array<std::int32_t, 3> TempoBytes(double tempo)
 {
     std::array<std::int32_t, 3> bytes {};
-    const auto products = roundedProducts(tempo);
+    const auto products = RoundedProducts(tempo);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const double p = products[i];
         const bool fits = p >= -2147483648.0 && p <= 2147483647.0; // false for NaN
@@ -36,7 +36,7 @@ bool TempoNeedsRule(double tempo)
 
 bool TempoFitsByte(double tempo)
 {
-    for (const double p : roundedProducts(tempo)) {
+    for (const double p : RoundedProducts(tempo)) {
         if (!(p >= 0.0 && p <= 255.0))
             return false;
     }

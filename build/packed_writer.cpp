@@ -10,14 +10,14 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-std::uint8_t hexValue(char digit)
+std::uint8_t HexValue(char digit)
 {
     return static_cast<std::uint8_t>(digit <= '9' ? digit - '0' : digit - 'A' + 10);
 }
 
-std::uint8_t hexByte(const std::string& text, std::size_t at)
+std::uint8_t HexByte(const std::string& text, std::size_t at)
 {
-    return static_cast<std::uint8_t>(hexValue(text[at]) << 4 | hexValue(text[at + 1]));
+    return static_cast<std::uint8_t>(HexValue(text[at]) << 4 | HexValue(text[at + 1]));
 }
 
 constexpr std::int32_t kClosingWord = 0xFF0;
@@ -72,8 +72,8 @@ void PackedWriter::WriteOut(std::int32_t word)
         PackBuffer[4] = digits[0];
         PackBuffer[5] = digits[1];
         PackPos = 7;
-        const std::array<std::uint8_t, 3> group { hexByte(PackBuffer, 0), hexByte(PackBuffer, 2),
-            hexByte(PackBuffer, 4) };
+        const std::array<std::uint8_t, 3> group { HexByte(PackBuffer, 0), HexByte(PackBuffer, 2),
+            HexByte(PackBuffer, 4) };
         m_sink->write(group);
         PackPos = 1;
         break;

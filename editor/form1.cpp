@@ -55,7 +55,7 @@ protected:
     }
 };
 
-QLabel* setUpLabel(QLabel* label, const QString& name, const QRect& rect, const QString& text,
+QLabel* SetUpLabel(QLabel* label, const QString& name, const QRect& rect, const QString& text,
     const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
     label->setText(text);
@@ -66,13 +66,13 @@ QLabel* setUpLabel(QLabel* label, const QString& name, const QRect& rect, const 
     return label;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
     const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
-    return setUpLabel(new QLabel(parent), name, rect, text, font, alignment);
+    return SetUpLabel(new QLabel(parent), name, rect, text, font, alignment);
 }
 
-void setTextColour(QWidget* widget, QRgb colour)
+void SetTextColour(QWidget* widget, QRgb colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, QColor(colour));
@@ -80,7 +80,7 @@ void setTextColour(QWidget* widget, QRgb colour)
     widget->setPalette(palette);
 }
 
-QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& rect, const QString& text)
+QLineEdit* MakeField(QWidget* parent, const QString& name, const QRect& rect, const QString& text)
 {
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
@@ -183,7 +183,7 @@ void Form1::buildLayout()
 
     // The octave selector comes before the piano, so the keyboard's top row, which it
     // overlaps, stays above it.
-    Label3[0] = setUpLabel(
+    Label3[0] = SetUpLabel(
         new RulerLabel(m_surface), "Label3_0", QRect(114, 0, 449, 17), kInitialRuler, courierSmall);
 
     Tracker = new PictureBox(QSize(kGridAreaWidth, kGridAreaHeight), m_surface);
@@ -211,27 +211,27 @@ void Form1::buildLayout()
     for (int i = 0; i < 6; ++i) {
         // Each track's captions stand beside its row of the grid.
         const int rowTop = kGridPitchY * i;
-        Label1[i] = makeLabel(m_surface, QString("Label1_%1").arg(i), QRect(8, 16 + rowTop, 45, 13),
+        Label1[i] = MakeLabel(m_surface, QString("Label1_%1").arg(i), QRect(8, 16 + rowTop, 45, 13),
             QString("Track %1").arg(i + 1), captionFont);
         Label2[i]
-            = makeLabel(m_surface, QString("Label2_%1").arg(i), QRect(8, 27 + rowTop, 105, 17),
+            = MakeLabel(m_surface, QString("Label2_%1").arg(i), QRect(8, 27 + rowTop, 105, 17),
                 "INSTRUMENT", captionFont, Qt::AlignRight | Qt::AlignTop);
     }
-    Label1[6] = makeLabel(m_surface, "Label1_6", QRect(8, 160, 65, 13), "Multi-Track", captionFont);
-    Label2[6] = makeLabel(m_surface, "Label2_6", QRect(8, 168, 105, 17), "F-X", captionFont,
+    Label1[6] = MakeLabel(m_surface, "Label1_6", QRect(8, 160, 65, 13), "Multi-Track", captionFont);
+    Label2[6] = MakeLabel(m_surface, "Label2_6", QRect(8, 168, 105, 17), "F-X", captionFont,
         Qt::AlignRight | Qt::AlignTop);
-    setTextColour(Label1[6], kEffectsCaptionColour);
-    setTextColour(Label2[6], kEffectsCaptionColour);
+    SetTextColour(Label1[6], kEffectsCaptionColour);
+    SetTextColour(Label2[6], kEffectsCaptionColour);
 
-    Label3[5] = makeLabel(m_surface, "Label3_5", QRect(8, 176, 40, 13), "Length", captionFont);
-    Text4 = makeField(m_surface, "Text4", QRect(8, 192, 49, 17), "?");
+    Label3[5] = MakeLabel(m_surface, "Label3_5", QRect(8, 176, 40, 13), "Length", captionFont);
+    Text4 = MakeField(m_surface, "Text4", QRect(8, 192, 49, 17), "?");
     Text4->setReadOnly(true);
-    Label3[2] = makeLabel(m_surface, "Label3_2", QRect(8, 208, 27, 13), "Intro", captionFont);
-    Text1 = makeField(m_surface, "Text1", QRect(8, 224, 49, 17), "0");
-    Label3[3] = makeLabel(m_surface, "Label3_3", QRect(8, 240, 40, 13), "Breaks", captionFont);
-    Text2 = makeField(m_surface, "Text2", QRect(8, 256, 49, 17), "4");
-    Label3[4] = makeLabel(m_surface, "Label3_4", QRect(8, 272, 39, 13), "Tempo", captionFont);
-    Text3 = makeField(m_surface, "Text3", QRect(8, 288, 49, 19), "5");
+    Label3[2] = MakeLabel(m_surface, "Label3_2", QRect(8, 208, 27, 13), "Intro", captionFont);
+    Text1 = MakeField(m_surface, "Text1", QRect(8, 224, 49, 17), "0");
+    Label3[3] = MakeLabel(m_surface, "Label3_3", QRect(8, 240, 40, 13), "Breaks", captionFont);
+    Text2 = MakeField(m_surface, "Text2", QRect(8, 256, 49, 17), "4");
+    Label3[4] = MakeLabel(m_surface, "Label3_4", QRect(8, 272, 39, 13), "Tempo", captionFont);
+    Text3 = MakeField(m_surface, "Text3", QRect(8, 288, 49, 19), "5");
 
     Label4 = new BorderedLabel("6G#", m_surface);
     Label4->setObjectName("Label4");
@@ -247,7 +247,7 @@ void Form1::buildLayout()
         palette.setColor(QPalette::WindowText, QColor(255, 255, 0));
         Label4->setPalette(palette);
     }
-    Label3[1] = makeLabel(m_surface, "Label3_1", QRect(64, 204, 505, 17), "Octave 0-2",
+    Label3[1] = MakeLabel(m_surface, "Label3_1", QRect(64, 204, 505, 17), "Octave 0-2",
         MakeFont("Lucida Console", 8.25, true), Qt::AlignHCenter | Qt::AlignTop);
 
     OctaveSel = new QuietScrollBar(Qt::Horizontal, m_surface);
@@ -325,8 +325,8 @@ void Form1::Form_Load()
 {
     m.reset();
     for (int i = 0; i < 6; ++i) {
-        setTextColour(Label1[i], kTrackColours[static_cast<std::size_t>(i)]);
-        setTextColour(Label2[i], kTrackColours[static_cast<std::size_t>(i)]);
+        SetTextColour(Label1[i], kTrackColours[static_cast<std::size_t>(i)]);
+        SetTextColour(Label2[i], kTrackColours[static_cast<std::size_t>(i)]);
     }
     m.BeatSpacing = 4;
     m.CursorCol = 0;

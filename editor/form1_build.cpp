@@ -25,7 +25,7 @@
 
 namespace {
 
-double fieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
+double FieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
 
 // The signals that ask the program to end: they close the window as its close box would. During
 // a build that drops the unfinished file, and an older output.bin stays.
@@ -52,26 +52,58 @@ void DrainSignalPipe()
     g_closeSignal = 0;
 }
 
-// For the time of one build the pipe's notifier rests (the build asks the flag once a step, at
-// no cost to its event processing); a close signal that came meanwhile is taken here.
+void InstallCloseHandler(int signal)
+{
+    struct sigaction action { };
+    action.sa_handler = NoteCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
+}
+
+// For the time of one build: the close signals are the build's, whoever handled them before
+// (one ignored, as under nohup, stays ignored), and are put back at its end. The pipe's notifier
+// rests meanwhile: the build asks the flag once a step, at no cost to its event processing.
 class CloseSignalsDuringBuild {
 public:
     CloseSignalsDuringBuild()
     {
+        g_closeSignal = 0;
         if (g_closeNotifier)
             g_closeNotifier->setEnabled(false);
+        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
+            m_saved[i] = ::sigaction(kCloseSignals[i], nullptr, &m_old[i]) == 0
+                && m_old[i].sa_handler != SIG_IGN;
+            if (m_saved[i])
+                InstallCloseHandler(kCloseSignals[i]);
+        }
     }
     ~CloseSignalsDuringBuild()
     {
-        if (!g_closeNotifier)
-            return;
-        DrainSignalPipe();
-        g_closeNotifier->setEnabled(true);
+        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
+            if (m_saved[i])
+                ::sigaction(kCloseSignals[i], &m_old[i], nullptr);
+        }
+        // A signal after take() waits in the pipe for the notifier.
+        if (g_closeNotifier)
+            g_closeNotifier->setEnabled(true);
     }
     CloseSignalsDuringBuild(const CloseSignalsDuringBuild&) = delete;
     CloseSignalsDuringBuild& operator=(const CloseSignalsDuringBuild&) = delete;
 
     static bool arrived() { return g_closeSignal != 0; }
+    // Whether a close signal came, which the build then acts on; it is not acted on twice.
+    static bool take()
+    {
+        const bool came = arrived();
+        if (came)
+            DrainSignalPipe();
+        return came;
+    }
+
+private:
+    std::array<struct sigaction, kCloseSignals.size()> m_old {};
+    std::array<bool, kCloseSignals.size()> m_saved {};
 };
 
 } // namespace
@@ -91,15 +123,11 @@ void WatchCloseSignals(QWidget* window)
     if (installed)
         return;
     installed = true;
-    struct sigaction action { };
-    action.sa_handler = NoteCloseSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
     for (const int signal : kCloseSignals) {
         struct sigaction old { };
         // Ignored (nohup) stays ignored; a handler someone else set stays theirs.
         if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
-            ::sigaction(signal, &action, nullptr);
+            InstallCloseHandler(signal);
     }
 }
 
@@ -116,13 +144,13 @@ void Form1::mnuBuildMusic_Click()
 
     // The fields, settled: a tempo typed but not yet confirmed whose bytes would not describe it
     // is held to 1..64 first; 64 is written as 0, and the field then reads "64" again.
-    const std::int32_t intro = FloorToInt32(fieldValue(Text1));
-    if (TempoNeedsRule(fieldValue(Text3)))
+    const std::int32_t intro = FloorToInt32(FieldValue(Text1));
+    if (TempoNeedsRule(FieldValue(Text3)))
         SetTextIfDiffers(Text3, TempoRuleText(Text3->text().toStdString()));
-    if (fieldValue(Text3) == 64)
+    if (FieldValue(Text3) == 64)
         SetTextIfDiffers(Text3, "0");
-    const double tempo = fieldValue(Text3);
-    if (fieldValue(Text3) == 0)
+    const double tempo = FieldValue(Text3);
+    if (FieldValue(Text3) == 0)
         SetTextIfDiffers(Text3, "64");
 
     OutError error;
@@ -146,7 +174,7 @@ void Form1::mnuBuildMusic_Click()
                 [](std::int32_t) { QCoreApplication::processEvents(); },
                 [this] { return writer.OutFileNo == 0 || CloseSignalsDuringBuild::arrived(); });
         }
-        closed = error.code == ECANCELED || CloseSignalsDuringBuild::arrived();
+        closed = CloseSignalsDuringBuild::take() || error.code == ECANCELED;
     }
     if (closed) {
         QApplication::restoreOverrideCursor();

@@ -13,7 +13,7 @@
 namespace {
 
 // The colour value (0x00BBGGRR) of a pixel of the keyboard picture in memory, -1 outside it.
-std::int32_t keyboardPixel(const QImage& picture, std::int32_t x, std::int32_t y)
+std::int32_t KeyboardPixel(const QImage& picture, std::int32_t x, std::int32_t y)
 {
     if (!picture.valid(x, y))
         return -1;
@@ -35,7 +35,7 @@ void Form1::Piano_MouseMove(std::int16_t Button, std::int16_t Shift, float X, fl
     focusReturn();
     const QImage& picture = Piano->image;
     const PianoHit hit = PianoHitTest(X, Y, OctaveSel->value(),
-        [&picture](std::int32_t x, std::int32_t y) { return keyboardPixel(picture, x, y); });
+        [&picture](std::int32_t x, std::int32_t y) { return KeyboardPixel(picture, x, y); });
     if (!hit.hit)
         return;
     Label4->setText(QString::fromStdString(hit.text));

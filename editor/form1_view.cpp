@@ -16,7 +16,7 @@ const QColor kBeatLine(180, 0, 90);
 const QColor kPastEnd(0, 0, 0);
 const QColor kCursor(0, 255, 0);
 
-void fill(QImage& image, const GridRect& r, const QColor& colour)
+void Fill(QImage& image, const GridRect& r, const QColor& colour)
 {
     FillOpaque(image, QRect(r.x, r.y, r.width, r.height), colour.rgb());
 }
@@ -40,15 +40,15 @@ void Form1::DrawGrid()
     std::int32_t pos = first + 1; // steps counted from 1 for the beat test
     for (int i = 1; i <= 15; ++i) {
         const bool beat = m.BeatSpacing == 0 || pos % m.BeatSpacing == 0;
-        fill(image, GridColumnSeparator(i), beat ? kBeatLine : kColumnSeparator);
+        Fill(image, GridColumnSeparator(i), beat ? kBeatLine : kColumnSeparator);
         ++pos;
         if (pos > m.SongLength) {
-            fill(image, GridPastEnd(i), kPastEnd);
+            Fill(image, GridPastEnd(i), kPastEnd);
             break;
         }
     }
     for (int t = 1; t <= 6; ++t)
-        fill(image, GridRowSeparator(t), kBeatLine);
+        Fill(image, GridRowSeparator(t), kBeatLine);
     Tracker->Refresh();
 }
 
@@ -57,9 +57,9 @@ void Form1::DrawCursor()
     QImage& image = Tracker->image;
     const std::int32_t first = firstVisibleStep();
     for (int i = 0; i <= 15 && first + i < m.SongLength; ++i)
-        fill(image, GridCellRect(i, m.CursorRow), kCursor);
+        Fill(image, GridCellRect(i, m.CursorRow), kCursor);
     for (int t = 0; t <= 6; ++t)
-        fill(image, GridCellRect(m.CursorCol, t), kCursor);
+        Fill(image, GridCellRect(m.CursorCol, t), kCursor);
     Tracker->Refresh();
 }
 

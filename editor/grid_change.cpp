@@ -39,7 +39,7 @@ namespace {
 
 // Grows or shrinks the song to `length` steps. Growing goes through the cursor, as every
 // growth of the song does: the cursor is put on the new last step and back.
-void setSongLength(Module1& m, std::int32_t length)
+void SetSongLength(Module1& m, std::int32_t length)
 {
     while (m.SongLength > length)
         m.DropLastStep();
@@ -59,7 +59,7 @@ void ApplyGridChange(Module1& m, const GridChange& change)
     assert(m.SongLength == change.lengthBefore);
     m.CursorCol = change.cursorAfter.col;
     m.CursorRow = change.cursorAfter.row;
-    setSongLength(m, change.lengthAfter);
+    SetSongLength(m, change.lengthAfter);
     for (const CellWrite& w : change.writes())
         if (w.step < m.SongLength) // the cells of a dropped step went with it
             m.cell(w.track, w.step) = w.after;
@@ -68,7 +68,7 @@ void ApplyGridChange(Module1& m, const GridChange& change)
 void RevertGridChange(Module1& m, const GridChange& change)
 {
     assert(m.SongLength == change.lengthAfter);
-    setSongLength(m, change.lengthBefore);
+    SetSongLength(m, change.lengthBefore);
     const auto writes = change.writes();
     for (auto w = writes.rbegin(); w != writes.rend(); ++w)
         if (w->step < m.SongLength) // cells of steps the change added went with them

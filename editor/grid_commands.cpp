@@ -14,18 +14,18 @@ struct Working {
     std::int32_t cursorStep() const { return change.firstAfter + change.cursorAfter.col; }
 };
 
-Working startFrom(const Module1& m, std::int32_t firstVisibleStep)
+Working StartFrom(const Module1& m, std::int32_t firstVisibleStep)
 {
     return { NoGridChange(m, firstVisibleStep) };
 }
 
-void scrollLeft(Working& w)
+void ScrollLeft(Working& w)
 {
     if (w.change.firstAfter != 0)
         --w.change.firstAfter;
 }
 
-void scrollRight(Working& w)
+void ScrollRight(Working& w)
 {
     const std::int32_t first = w.change.firstAfter;
     if (first == kKeyboardScrollStop || first == Module1::kMaxFirstVisibleStep)
@@ -34,7 +34,7 @@ void scrollRight(Working& w)
 }
 
 // The key commands other than Delete, from the state reached so far.
-void keyCommand(Working& w, std::int16_t keyCode, std::int16_t shift)
+void KeyCommand(Working& w, std::int16_t keyCode, std::int16_t shift)
 {
     GridCursor& cursor = w.change.cursorAfter;
     switch (keyCode) {
@@ -43,7 +43,7 @@ void keyCommand(Working& w, std::int16_t keyCode, std::int16_t shift)
             --cursor.col;
             w.change.fullRedraw = true;
         } else {
-            scrollLeft(w);
+            ScrollLeft(w);
         }
         break;
     case kKeyRight:
@@ -51,7 +51,7 @@ void keyCommand(Working& w, std::int16_t keyCode, std::int16_t shift)
             ++cursor.col;
             w.change.fullRedraw = true;
         } else {
-            scrollRight(w);
+            ScrollRight(w);
         }
         break;
     case kKeyUp:
@@ -73,7 +73,7 @@ void keyCommand(Working& w, std::int16_t keyCode, std::int16_t shift)
 }
 
 // Grows the song so that the cursor step is inside it, as the song's own operation does.
-void extendToCursor(Working& w)
+void ExtendToCursor(Working& w)
 {
     w.change.lengthAfter = std::max(w.change.lengthAfter, w.cursorStep() + 1);
 }
@@ -85,14 +85,14 @@ GridChange GridKeyCommand(
 {
     if (keyCode == kKeyDelete)
         return GridDeleteCommand(m, firstVisibleStep);
-    Working w = startFrom(m, firstVisibleStep);
-    keyCommand(w, keyCode, shift);
+    Working w = StartFrom(m, firstVisibleStep);
+    KeyCommand(w, keyCode, shift);
     return w.change;
 }
 
 GridChange GridDeleteCommand(const Module1& m, std::int32_t firstVisibleStep)
 {
-    Working w = startFrom(m, firstVisibleStep);
+    Working w = StartFrom(m, firstVisibleStep);
     const std::int32_t step = w.cursorStep();
     const std::int32_t track = w.change.cursorAfter.row;
     // The effects row has no cells: Delete has nothing to clear there.
@@ -110,7 +110,7 @@ GridChange GridDeleteCommand(const Module1& m, std::int32_t firstVisibleStep)
             if (w.change.cursorAfter.col != 0)
                 --w.change.cursorAfter.col;
             else
-                scrollLeft(w); // the first visible step is at least 1 here
+                ScrollLeft(w); // the first visible step is at least 1 here
         }
     }
     const std::int32_t cleared = w.cursorStep();
@@ -122,7 +122,7 @@ GridChange GridDeleteCommand(const Module1& m, std::int32_t firstVisibleStep)
 GridChange GridMouseCommand(
     const Module1& m, std::int32_t firstVisibleStep, std::int16_t button, float x, float y)
 {
-    Working w = startFrom(m, firstVisibleStep);
+    Working w = StartFrom(m, firstVisibleStep);
     const GridCell cell = GridCellAt(x, y);
     const bool writes = button == kButtonRight || button == kButtonMiddle;
     if (cell.column == m.CursorCol && cell.row == m.CursorRow && !writes)
@@ -135,15 +135,15 @@ GridChange GridMouseCommand(
     // arrow key with a modifier does there.
     if (cursor.col < 0) {
         cursor.col = 0;
-        keyCommand(w, kKeyLeft, kModifierHeld);
+        KeyCommand(w, kKeyLeft, kModifierHeld);
     } else if (cursor.col > Module1::kColumns - 1) {
         cursor.col = Module1::kColumns - 1;
-        keyCommand(w, kKeyRight, kModifierHeld);
+        KeyCommand(w, kKeyRight, kModifierHeld);
     }
     // On the effects row the buttons only select: it has no cells to mark or clear, and the
     // song is not lengthened for it.
     if (cursor.row < Module1::kTracks && writes) {
-        extendToCursor(w);
+        ExtendToCursor(w);
         const std::int32_t step = w.cursorStep();
         const std::int32_t before = step < m.SongLength ? m.cell(cursor.row, step) : kCellEmpty;
         w.change.addWrite(

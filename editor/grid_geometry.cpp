@@ -12,7 +12,7 @@ constexpr std::int32_t kSpanRight = kGridAreaWidth + 2; // last pixel column inc
 constexpr std::int32_t kSpanBottom = kGridAreaHeight; // last pixel row included
 constexpr std::int32_t kIndexLimit = 1000000;
 
-std::int32_t cellIndex(float coordinate, std::int32_t pitch)
+std::int32_t CellIndex(float coordinate, std::int32_t pitch)
 {
     const double index = std::floor(static_cast<double>(coordinate) / pitch);
     if (!(index > -kIndexLimit)) // NaN too
@@ -26,7 +26,7 @@ std::int32_t cellIndex(float coordinate, std::int32_t pitch)
 
 GridCell GridCellAt(float x, float y)
 {
-    return { cellIndex(x, kGridPitchX), cellIndex(y, kGridPitchY) };
+    return { CellIndex(x, kGridPitchX), CellIndex(y, kGridPitchY) };
 }
 
 GridRect GridCellRect(std::int32_t column, std::int32_t row)

@@ -12,7 +12,7 @@ namespace {
 
 // A held-left-button move to a point of the keyboard picture; with `repaint`, the window's
 // repaint that the move asked for runs too.
-void sendHeldMove(Form1& form, QPointF at, bool repaint)
+void SendHeldMove(Form1& form, QPointF at, bool repaint)
 {
     QMouseEvent move(QEvent::MouseMove, at, form.Piano->mapToGlobal(at), Qt::NoButton,
         Qt::LeftButton, Qt::NoModifier);
@@ -37,7 +37,7 @@ void HeldMoveInsideTheSong(benchmark::State& state)
     const std::int64_t grids = form.drawGridCount();
     bool flip = false;
     for (auto _ : state) {
-        sendHeldMove(form, flip ? kKeyA : kKeyB, state.range(0) != 0);
+        SendHeldMove(form, flip ? kKeyA : kKeyB, state.range(0) != 0);
         flip = !flip;
     }
     if (form.drawGridCount() != grids)
@@ -58,7 +58,7 @@ void HeldMoveGrowingTheSong(benchmark::State& state)
     for (auto _ : state) {
         // Dropping the last step (a vector shrink) puts the cursor past the song's end again.
         form.m.DropLastStep();
-        sendHeldMove(form, flip ? kKeyA : kKeyB, state.range(0) != 0);
+        SendHeldMove(form, flip ? kKeyA : kKeyB, state.range(0) != 0);
         flip = !flip;
     }
     if (form.drawGridCount() - grids != static_cast<std::int64_t>(state.iterations()))

@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 void BM_PianoPressToPreviewBlock(benchmark::State& state)
 {
     Form1 form;
-    auto* composer = new ComposerMode(form);
-    auto* playback = new ComposerPlayback(*composer);
+    const auto composer = std::make_unique<ComposerMode>(form);
+    const auto playback = std::make_unique<ComposerPlayback>(*composer);
     form.show();
     const QPoint a4(168 + 12 + 24 * 5, 60); // A in the middle pictured octave
     for (auto _ : state) {
@@ -38,7 +38,6 @@ void BM_PianoPressToPreviewBlock(benchmark::State& state)
         QTest::mouseRelease(form.Piano, Qt::LeftButton, {}, a4);
         playback->engine().stop();
     }
-    delete composer; // before the window, whose end it must not watch
 }
 BENCHMARK(BM_PianoPressToPreviewBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
 

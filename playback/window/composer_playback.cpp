@@ -34,7 +34,7 @@ constexpr int kRulerToGrid = 4; // the grid's first cell starts this far right o
 } // namespace
 
 ComposerPlayback::ComposerPlayback(ComposerMode& composer)
-    : QObject(&composer.window())
+    : QObject(nullptr)
     , m_composer(composer)
     , m_window(composer.window())
 {

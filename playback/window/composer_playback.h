@@ -22,7 +22,7 @@ class QWidget;
 // next play. Building, opening a file and closing the window stop playback first.
 class ComposerPlayback : public QObject {
 public:
-    // Attaches to composer mode's window (which owns this object).
+    // Attaches to composer mode's window; goes before the composer mode it plays.
     explicit ComposerPlayback(ComposerMode& composer);
     ~ComposerPlayback() override;
 

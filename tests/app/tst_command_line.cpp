@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::string> words(const QStringList& list)
+std::vector<std::string> Words(const QStringList& list)
 {
     std::vector<std::string> out;
     for (const QString& w : list)
@@ -88,7 +88,7 @@ private slots:
         QFETCH(QString, songFile);
         QFETCH(QString, message);
 
-        const CommandLine c = ParseCommandLine(words(arguments));
+        const CommandLine c = ParseCommandLine(Words(arguments));
         QCOMPARE(c.action, action);
         QCOMPARE(c.options.composer, composer);
         QCOMPARE(QString::fromStdString(c.options.songFile), songFile);

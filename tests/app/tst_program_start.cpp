@@ -18,7 +18,7 @@ struct Run {
 };
 
 // The environment of a desktop session without any display: no X, no Wayland, no platform.
-QProcessEnvironment withoutDisplay()
+QProcessEnvironment WithoutDisplay()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
@@ -26,7 +26,7 @@ QProcessEnvironment withoutDisplay()
     return env;
 }
 
-Run run(const QStringList& arguments, const QProcessEnvironment& env, int waitMs = 20000)
+Run RunProgram(const QStringList& arguments, const QProcessEnvironment& env, int waitMs = 20000)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -102,7 +102,7 @@ private slots:
         for (QString& a : arguments)
             a.replace("{dir}", dir.path());
 
-        const Run r = run(arguments, withoutDisplay());
+        const Run r = RunProgram(arguments, WithoutDisplay());
         QVERIFY(r.finished);
         QCOMPARE(r.err, QString(err).replace("{dir}", dir.path()));
         QCOMPARE(r.status, status);
@@ -128,7 +128,7 @@ private slots:
             song, ::geteuid() == 0 ? QFile::ReadOwner : QFile::Permissions {}));
 
         QProcess process;
-        process.setProcessEnvironment(withoutDisplay());
+        process.setProcessEnvironment(WithoutDisplay());
         if (::geteuid() == 0)
             process.start("setpriv",
                 { "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", kProgram, song });
@@ -177,13 +177,13 @@ private slots:
         QFETCH(QString, display);
         QFETCH(QStringList, arguments);
         QFETCH(QString, err);
-        QProcessEnvironment env = withoutDisplay();
+        QProcessEnvironment env = WithoutDisplay();
         if (!platform.isEmpty())
             env.insert("QT_QPA_PLATFORM", platform);
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
 
-        const Run r = run(arguments, env);
+        const Run r = RunProgram(arguments, env);
         QVERIFY(r.finished);
         QCOMPARE(r.err, err);
         QCOMPARE(r.status, 1);
@@ -194,7 +194,7 @@ private slots:
     // started, then shown as always.
     void startUpWarningsStillShow()
     {
-        QProcessEnvironment env = withoutDisplay();
+        QProcessEnvironment env = WithoutDisplay();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QT_STYLE_OVERRIDE", "nosuchstyle");
         QProcess process;
@@ -229,7 +229,7 @@ private slots:
         }
         for (QString& a : arguments)
             a.replace("{dir}", dir.path());
-        QProcessEnvironment env = withoutDisplay();
+        QProcessEnvironment env = WithoutDisplay();
         env.insert("QT_QPA_PLATFORM", "offscreen");
 
         QProcess process;

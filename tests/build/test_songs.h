@@ -9,7 +9,7 @@
 #include <vector>
 
 // "2C 01 05": bytes as upper-case hex pairs, so a failed comparison reads like a hex dump.
-inline QString hexText(const std::vector<std::uint8_t>& bytes)
+inline QString HexText(const std::vector<std::uint8_t>& bytes)
 {
     QStringList pairs;
     for (const std::uint8_t byte : bytes)
@@ -18,7 +18,7 @@ inline QString hexText(const std::vector<std::uint8_t>& bytes)
 }
 
 // "184 C01": command words as three hex digits each.
-inline QString wordText(const std::vector<std::int32_t>& words)
+inline QString WordText(const std::vector<std::int32_t>& words)
 {
     QStringList digits;
     for (const std::int32_t word : words)
@@ -27,7 +27,7 @@ inline QString wordText(const std::vector<std::int32_t>& words)
 }
 
 // A song of `length` steps with the cells "step:track:cell ..." (tracks 0..5), all else empty.
-inline Module1 songFromText(std::int32_t length, const QString& cells)
+inline Module1 SongFromText(std::int32_t length, const QString& cells)
 {
     Module1 song;
     song.ExtendSongToCursor(length - 1);

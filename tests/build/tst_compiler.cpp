@@ -109,7 +109,7 @@ void TestCompiler::flushRule()
     QFETCH(QString, words);
     std::vector<std::int32_t> out;
     FlushPending(0x184, gap, [&out](std::int32_t word) { out.push_back(word); });
-    QCOMPARE(wordText(out), words);
+    QCOMPARE(WordText(out), words);
 }
 
 void TestCompiler::scanWords_data()
@@ -142,13 +142,13 @@ void TestCompiler::scanWords()
     QFETCH(QString, cells);
     QFETCH(QString, words);
     std::vector<std::int32_t> out;
-    CompileSong(songFromText(length, cells), [&out](std::int32_t word) { out.push_back(word); });
-    QCOMPARE(wordText(out), words);
+    CompileSong(SongFromText(length, cells), [&out](std::int32_t word) { out.push_back(word); });
+    QCOMPARE(WordText(out), words);
 }
 
 void TestCompiler::stepCallbackRunsBeforeEachStepsCells()
 {
-    const Module1 song = songFromText(4, "0:0:49 2:0:129");
+    const Module1 song = SongFromText(4, "0:0:49 2:0:129");
     QStringList log;
     CompileSong(
         song, [&log](std::int32_t word) { log << QString::asprintf("w%03X", word); },
@@ -191,7 +191,7 @@ void TestCompiler::compilesToBytes()
     QFETCH(int, intro);
     QFETCH(double, tempo);
     QFETCH(QString, bytes);
-    QCOMPARE(hexText(CompileToBytes(songFromText(length, cells), intro, tempo)), bytes);
+    QCOMPARE(HexText(CompileToBytes(SongFromText(length, cells), intro, tempo)), bytes);
 }
 
 QTEST_APPLESS_MAIN(TestCompiler)

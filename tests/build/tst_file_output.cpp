@@ -32,12 +32,12 @@ private slots:
 
 namespace {
 
-QStringList folderEntries(const QString& folder)
+QStringList FolderEntries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-std::vector<std::uint8_t> fileBytes(const QString& path)
+std::vector<std::uint8_t> FileBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -46,23 +46,23 @@ std::vector<std::uint8_t> fileBytes(const QString& path)
     return { data.begin(), data.end() };
 }
 
-void writeFile(const QString& path, const QByteArray& data)
+void WriteFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(data), data.size());
 }
 
-bool mentions(const OutError& error, const std::string& path)
+bool Mentions(const OutError& error, const std::string& path)
 {
     return error.message.find(path) != std::string::npos
         && error.message.find(std::strerror(error.code)) != std::string::npos;
 }
 
 // Every cell filled: notes and key-offs by turns.
-Module1 fullSong(std::int32_t length)
+Module1 FullSong(std::int32_t length)
 {
-    Module1 song = songFromText(length, "");
+    Module1 song = SongFromText(length, "");
     for (std::int32_t step = 0; step < length; ++step)
         for (std::int32_t track = 0; track < Module1::kTracks; ++track)
             song.cell(track, step)
@@ -77,7 +77,7 @@ void TestFileOutput::replacesALongerFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("output.bin");
-    writeFile(path, QByteArray(100, '\xAA'));
+    WriteFile(path, QByteArray(100, '\xAA'));
     const mode_t oldMask = ::umask(022);
     const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
 
@@ -89,12 +89,12 @@ void TestFileOutput::replacesALongerFile()
     m.WriteOut(0x184);
     m.WriteOut(0x94A);
     m.WriteOut(0x400);
-    QCOMPARE(fileBytes(path), std::vector<std::uint8_t>(100, 0xAA));
+    QCOMPARE(FileBytes(path), std::vector<std::uint8_t>(100, 0xAA));
     const OutError error = m.CloseOut();
     QVERIFY2(!error.failed(), error.message.c_str());
 
-    QCOMPARE(hexText(fileBytes(path)), QString("2C 18 4A 94 40 00 FF"));
-    QCOMPARE(folderEntries(dir.path()), QStringList { "output.bin" });
+    QCOMPARE(HexText(FileBytes(path)), QString("2C 18 4A 94 40 00 FF"));
+    QCOMPARE(FolderEntries(dir.path()), QStringList { "output.bin" });
     struct stat info { };
     QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t { 0644 });
@@ -105,12 +105,12 @@ void TestFileOutput::buildWritesTwoNotesAndAKeyOff()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("output.bin");
-    const Module1 song = songFromText(4, "0:0:49 0:3:40 2:0:129");
+    const Module1 song = SongFromText(4, "0:0:49 0:3:40 2:0:129");
     PackedWriter m;
     const OutError error = BuildMusicFile(m, song, path.toStdString(), 300, 5.0);
     QVERIFY2(!error.failed(), error.message.c_str());
     QCOMPARE(m.OutFileNo, 0);
-    QCOMPARE(hexText(fileBytes(path)), QString("2C 01 05 0A 14 18 4A 94 40 00 FF"));
+    QCOMPARE(HexText(FileBytes(path)), QString("2C 01 05 0A 14 18 4A 94 40 00 FF"));
 }
 
 void TestFileOutput::failureNamesTheFileAndReason_data()
@@ -132,15 +132,15 @@ void TestFileOutput::failureNamesTheFileAndReason()
     const QString path = dir.filePath(name);
     if (nameIsAFolder)
         QVERIFY(QDir(dir.path()).mkdir(name));
-    const QStringList before = folderEntries(dir.path());
+    const QStringList before = FolderEntries(dir.path());
 
-    const Module1 song = songFromText(4, "0:0:49 0:3:40 2:0:129");
+    const Module1 song = SongFromText(4, "0:0:49 0:3:40 2:0:129");
     PackedWriter m;
     const OutError error = BuildMusicFile(m, song, path.toStdString(), 300, 5.0);
     QCOMPARE(error.code, code);
-    QVERIFY2(mentions(error, path.toStdString()), error.message.c_str());
+    QVERIFY2(Mentions(error, path.toStdString()), error.message.c_str());
     QCOMPARE(m.OutFileNo, 0);
-    QCOMPARE(folderEntries(dir.path()), before);
+    QCOMPARE(FolderEntries(dir.path()), before);
     QCOMPARE(QFileInfo(path).isDir(), nameIsAFolder);
 }
 
@@ -158,8 +158,8 @@ void TestFileOutput::fullDiskKeepsTheOlderFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("output.bin");
-    writeFile(path, "an older build");
-    const Module1 song = fullSong(steps);
+    WriteFile(path, "an older build");
+    const Module1 song = FullSong(steps);
     QVERIFY(CompileToBytes(song, 0, 5.0).size() > 4096);
 
     // A file size limit fails the write as a full disk would, midway through the song.
@@ -175,11 +175,11 @@ void TestFileOutput::fullDiskKeepsTheOlderFile()
     std::signal(SIGXFSZ, oldHandler);
 
     QCOMPARE(error.code, EFBIG);
-    QVERIFY2(mentions(error, path.toStdString()), error.message.c_str());
+    QVERIFY2(Mentions(error, path.toStdString()), error.message.c_str());
     QVERIFY(error.message.starts_with("Cannot write"));
-    QCOMPARE(folderEntries(dir.path()), QStringList { "output.bin" });
+    QCOMPARE(FolderEntries(dir.path()), QStringList { "output.bin" });
     const std::string older = "an older build";
-    QCOMPARE(fileBytes(path), std::vector<std::uint8_t>(older.begin(), older.end()));
+    QCOMPARE(FileBytes(path), std::vector<std::uint8_t>(older.begin(), older.end()));
 }
 
 void TestFileOutput::unloadLeavesNoFile()
@@ -195,7 +195,7 @@ void TestFileOutput::unloadLeavesNoFile()
     m.WriteOut(0x94A);
     m.CloseOutOnUnload();
     QCOMPARE(m.OutFileNo, 0);
-    QCOMPARE(folderEntries(dir.path()), QStringList {});
+    QCOMPARE(FolderEntries(dir.path()), QStringList {});
 }
 
 // The cancel check, asked once per step after the step hook, gives the build up there.
@@ -204,8 +204,8 @@ void TestFileOutput::cancelledBuildKeepsTheOlderFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("output.bin");
-    writeFile(path, "an older build");
-    const Module1 song = fullSong(100);
+    WriteFile(path, "an older build");
+    const Module1 song = FullSong(100);
     PackedWriter m;
     std::int32_t lastStep = -1;
     const OutError error = BuildMusicFile(
@@ -214,9 +214,9 @@ void TestFileOutput::cancelledBuildKeepsTheOlderFile()
     QCOMPARE(error.code, ECANCELED);
     QCOMPARE(lastStep, 40);
     QCOMPARE(m.OutFileNo, 0);
-    QCOMPARE(folderEntries(dir.path()), QStringList { "output.bin" });
+    QCOMPARE(FolderEntries(dir.path()), QStringList { "output.bin" });
     const std::string older = "an older build";
-    QCOMPARE(fileBytes(path), std::vector<std::uint8_t>(older.begin(), older.end()));
+    QCOMPARE(FileBytes(path), std::vector<std::uint8_t>(older.begin(), older.end()));
 }
 
 QTEST_APPLESS_MAIN(TestFileOutput)

@@ -23,7 +23,7 @@ private slots:
 namespace {
 
 // Runs "w184 b2C ..." (w = WriteOut, b = WriteOutByte, values in hex, may be negative).
-void runOps(PackedWriter& m, const QString& ops)
+void RunOps(PackedWriter& m, const QString& ops)
 {
     for (const QString& op : ops.split(' ', Qt::SkipEmptyParts)) {
         bool ok = false;
@@ -79,14 +79,14 @@ void TestPackedWriter::followsTheStateTable()
     m.OpenOut(std::make_unique<MemorySink>(out));
     QVERIFY(m.OutFileNo != 0);
     QCOMPARE(m.PackPos, 0);
-    runOps(m, ops);
+    RunOps(m, ops);
     QCOMPARE(m.PackPos, packPos);
     QCOMPARE(QString::fromStdString(m.PackBuffer), packBuffer);
 
     const OutError error = m.CloseOut();
     QVERIFY2(!error.failed(), error.message.c_str());
     QCOMPARE(m.OutFileNo, 0);
-    QCOMPARE(hexText(out), bytes);
+    QCOMPARE(HexText(out), bytes);
 }
 
 void TestPackedWriter::failedWriteStopsTheOutput()
@@ -94,12 +94,12 @@ void TestPackedWriter::failedWriteStopsTheOutput()
     PackedWriter m;
     std::vector<std::uint8_t> out;
     m.OpenOut(std::make_unique<MemorySink>(out, 6));
-    runOps(m, "b00 b00 b05 b0A b14 w001");
+    RunOps(m, "b00 b00 b05 b0A b14 w001");
     QCOMPARE(out.size(), std::size_t { 5 });
 
-    runOps(m, "w184 w94A"); // the group does not fit
+    RunOps(m, "w184 w94A"); // the group does not fit
     QVERIFY(out.empty());
-    runOps(m, "b77"); // would fit, but the output has failed
+    RunOps(m, "b77"); // would fit, but the output has failed
     QVERIFY(out.empty());
 
     const OutError error = m.CloseOut();
@@ -112,7 +112,7 @@ void TestPackedWriter::failedWriteStopsTheOutput()
 void TestPackedWriter::nothingOpenDoesNothing()
 {
     PackedWriter m;
-    runOps(m, "w001 w184 b12");
+    RunOps(m, "w001 w184 b12");
     QCOMPARE(m.PackPos, 0);
     QCOMPARE(QString::fromStdString(m.PackBuffer), QString("000000"));
     QCOMPARE(m.CloseOut().code, EBADF);
@@ -129,7 +129,7 @@ void TestPackedWriter::eachWriterKeepsItsOwnOutput()
     b.OpenOut(std::make_unique<MemorySink>(outB));
     QCOMPARE(a.OutFileNo, 1);
     QCOMPARE(b.OutFileNo, 1);
-    runOps(b, "w001 w184");
+    RunOps(b, "w001 w184");
 
     QVERIFY(!a.CloseOut().failed());
     QCOMPARE(a.OutFileNo, 0);
@@ -137,11 +137,11 @@ void TestPackedWriter::eachWriterKeepsItsOwnOutput()
     c.OpenOut(std::make_unique<MemorySink>(outC));
     QCOMPARE(c.OutFileNo, 1);
 
-    runOps(c, "w001 w2AB");
+    RunOps(c, "w001 w2AB");
     QVERIFY(!b.CloseOut().failed());
     QVERIFY(!c.CloseOut().failed());
-    QCOMPARE(hexText(outB), QString("18 40 FF"));
-    QCOMPARE(hexText(outC), QString("2A B0 FF"));
+    QCOMPARE(HexText(outB), QString("18 40 FF"));
+    QCOMPARE(HexText(outC), QString("2A B0 FF"));
 }
 
 void TestPackedWriter::reopeningDropsTheUnfinishedOutput()
@@ -149,14 +149,14 @@ void TestPackedWriter::reopeningDropsTheUnfinishedOutput()
     PackedWriter m;
     std::vector<std::uint8_t> first, second;
     m.OpenOut(std::make_unique<MemorySink>(first));
-    runOps(m, "b01 b02 w001 w184");
+    RunOps(m, "b01 b02 w001 w184");
     m.OpenOut(std::make_unique<MemorySink>(second));
     QVERIFY(first.empty());
     QCOMPARE(m.OutFileNo, 1);
     QCOMPARE(m.PackPos, 0);
-    runOps(m, "w001 w2AB");
+    RunOps(m, "w001 w2AB");
     QVERIFY(!m.CloseOut().failed());
-    QCOMPARE(hexText(second), QString("2A B0 FF"));
+    QCOMPARE(HexText(second), QString("2A B0 FF"));
 }
 
 void TestPackedWriter::unloadDropsTheUnfinishedOutput()
@@ -164,7 +164,7 @@ void TestPackedWriter::unloadDropsTheUnfinishedOutput()
     PackedWriter m;
     std::vector<std::uint8_t> out;
     m.OpenOut(std::make_unique<MemorySink>(out));
-    runOps(m, "b01 w001 w184 w94A");
+    RunOps(m, "b01 w001 w184 w94A");
     QVERIFY(!out.empty());
     m.CloseOutOnUnload();
     QCOMPARE(m.OutFileNo, 0);

@@ -15,24 +15,24 @@
 
 namespace {
 
-InstrumentEditing* editing(ComposerWindow& w)
+InstrumentEditing* Editing(ComposerWindow& w)
 {
     return dynamic_cast<InstrumentEditing*>(w.composer->findChild<QObject*>("InstrumentEditing"));
 }
 
-FmPatch trackPatch(ComposerWindow& w, int track)
+FmPatch TrackPatch(ComposerWindow& w, int track)
 {
     const SongPatchesRead read = SongPatchesOf(w.composer->song());
     Q_ASSERT(read.ok);
     return read.patches[static_cast<std::size_t>(track)];
 }
 
-QLineEdit* field(Instrument* window, const char* name)
+QLineEdit* Field(Instrument* window, const char* name)
 {
     return window->clientArea()->findChild<QLineEdit*>(name);
 }
 
-QList<Instrument*> openEditors()
+QList<Instrument*> OpenEditors()
 {
     QList<Instrument*> editors;
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -70,11 +70,11 @@ void TestInstrumentEditing::menuOpensTheCursorsTrack()
     QCOMPARE(w.form->m.CursorRow, 2);
     QVERIFY(w.form->mnuEditInstrument->isVisible());
     w.form->mnuEditInstrument->trigger();
-    Instrument* editor = editing(w)->windowFor(2);
+    Instrument* editor = Editing(w)->windowFor(2);
     QVERIFY(editor && editor->isVisible());
     QVERIFY(editor->fieldsPatch() == BuiltInPatches()[1]);
-    QCOMPARE(field(editor, "Text15")->text(), QString("Bass"));
-    QCOMPARE(openEditors(), QList<Instrument*> { editor });
+    QCOMPARE(Field(editor, "Text15")->text(), QString("Bass"));
+    QCOMPARE(OpenEditors(), QList<Instrument*> { editor });
     editor->close();
 }
 
@@ -84,7 +84,7 @@ void TestInstrumentEditing::noTrackOnTheEffectsRow()
     QTest::mouseClick(w.form->Tracker, Qt::LeftButton, {}, CellPoint(0, 6));
     QCOMPARE(w.form->m.CursorRow, 6);
     w.form->mnuEditInstrument->trigger();
-    QVERIFY(openEditors().isEmpty());
+    QVERIFY(OpenEditors().isEmpty());
 }
 
 void TestInstrumentEditing::captionClickOpensItsTrack_data()
@@ -103,16 +103,16 @@ void TestInstrumentEditing::captionClickOpensItsTrack()
         [track](SongDocument& s) { SetSongPatch(s, std::size_t(track), BuiltInPatches()[5]); });
     // Only the left button opens it, as a click.
     QTest::mouseClick(w.form->Label2[track], Qt::RightButton);
-    QVERIFY(openEditors().isEmpty());
+    QVERIFY(OpenEditors().isEmpty());
     QTest::mouseClick(w.form->Label2[track], Qt::LeftButton);
-    Instrument* editor = editing(w)->windowFor(track);
+    Instrument* editor = Editing(w)->windowFor(track);
     QVERIFY(editor && editor->isVisible());
     QVERIFY(editor->fieldsPatch() == BuiltInPatches()[5]);
     // The other tracks keep the default patch, and the cursor has not moved.
     QCOMPARE(w.form->m.CursorRow, 0);
     editor->close();
     QTest::mouseClick(w.form->Label2[(track + 1) % 6], Qt::LeftButton);
-    QVERIFY(editing(w)->windowFor((track + 1) % 6)->fieldsPatch() == kDefaultPatch);
+    QVERIFY(Editing(w)->windowFor((track + 1) % 6)->fieldsPatch() == kDefaultPatch);
 }
 
 void TestInstrumentEditing::okStoresThePatchAsOneUndoStep()
@@ -120,44 +120,44 @@ void TestInstrumentEditing::okStoresThePatchAsOneUndoStep()
     ComposerWindow w;
     QVERIFY(!w.composer->isModified());
     const std::size_t steps = w.composer->undoHistory().size();
-    Instrument* editor = editing(w)->openFor(1);
-    field(editor, "Text3_3")->setText("30");
-    field(editor, "Text15")->setText("Softer");
+    Instrument* editor = Editing(w)->openFor(1);
+    Field(editor, "Text3_3")->setText("30");
+    Field(editor, "Text15")->setText("Softer");
     editor->findChild<QCheckBox*>("Check1_0")->setChecked(true);
     QTest::mouseClick(editor->Command2, Qt::LeftButton);
-    QTRY_VERIFY(!editing(w)->windowFor(1));
+    QTRY_VERIFY(!Editing(w)->windowFor(1));
 
     FmPatch expected = kDefaultPatch;
     expected.operators[3].totalLevel = 30;
     expected.operators[0].amplitudeModulation = 1;
     expected.name = "Softer";
-    QVERIFY(trackPatch(w, 1) == expected);
-    QVERIFY(trackPatch(w, 0) == kDefaultPatch);
+    QVERIFY(TrackPatch(w, 1) == expected);
+    QVERIFY(TrackPatch(w, 0) == kDefaultPatch);
     QVERIFY(w.composer->isModified());
     QCOMPARE(w.composer->undoHistory().size(), steps + 1);
     QVERIFY(w.form->windowTitle().contains('*'));
 
     w.composer->mnuUndo_Click();
-    QVERIFY(trackPatch(w, 1) == kDefaultPatch);
+    QVERIFY(TrackPatch(w, 1) == kDefaultPatch);
     QVERIFY(!w.composer->isModified());
     w.composer->mnuRedo_Click();
-    QVERIFY(trackPatch(w, 1) == expected);
+    QVERIFY(TrackPatch(w, 1) == expected);
 
     // OK with the patch as it was changes nothing and records nothing.
-    editor = editing(w)->openFor(1);
+    editor = Editing(w)->openFor(1);
     QTest::keyClick(editor->windowHandle(), Qt::Key_Return);
-    QTRY_VERIFY(!editing(w)->windowFor(1));
+    QTRY_VERIFY(!Editing(w)->windowFor(1));
     QCOMPARE(w.composer->undoHistory().size(), steps + 1);
 }
 
 void TestInstrumentEditing::cancelLeavesTheSongAsItWas()
 {
     ComposerWindow w;
-    Instrument* editor = editing(w)->openFor(3);
-    field(editor, "Text6")->setText("7");
+    Instrument* editor = Editing(w)->openFor(3);
+    Field(editor, "Text6")->setText("7");
     QTest::mouseClick(editor->Command1, Qt::LeftButton);
-    QTRY_VERIFY(!editing(w)->windowFor(3));
-    QVERIFY(trackPatch(w, 3) == kDefaultPatch);
+    QTRY_VERIFY(!Editing(w)->windowFor(3));
+    QVERIFY(TrackPatch(w, 3) == kDefaultPatch);
     QVERIFY(!w.composer->isModified());
     QVERIFY(!w.composer->undoHistory().canUndo());
 }
@@ -165,14 +165,14 @@ void TestInstrumentEditing::cancelLeavesTheSongAsItWas()
 void TestInstrumentEditing::askingAgainBringsTheOpenEditorForward()
 {
     ComposerWindow w;
-    Instrument* first = editing(w)->openFor(0);
-    field(first, "Text2_0")->setText("9"); // typed, not stored
+    Instrument* first = Editing(w)->openFor(0);
+    Field(first, "Text2_0")->setText("9"); // typed, not stored
     QTest::mouseClick(w.form->Label2[0], Qt::LeftButton);
-    QCOMPARE(editing(w)->openFor(0), first);
-    QCOMPARE(field(first, "Text2_0")->text(), QString("9"));
-    Instrument* second = editing(w)->openFor(1);
+    QCOMPARE(Editing(w)->openFor(0), first);
+    QCOMPARE(Field(first, "Text2_0")->text(), QString("9"));
+    Instrument* second = Editing(w)->openFor(1);
     QVERIFY(second != first);
-    QCOMPARE(openEditors().size(), qsizetype(2));
+    QCOMPARE(OpenEditors().size(), qsizetype(2));
     first->close();
     second->close();
 }
@@ -181,13 +181,13 @@ void TestInstrumentEditing::pianoHearsThePatchInTheFields()
 {
     ComposerWindow w;
     w.composer->changeSong([](SongDocument& s) { SetSongPatch(s, 0, BuiltInPatches()[3]); });
-    InstrumentEditing* e = editing(w);
+    InstrumentEditing* e = Editing(w);
     QVERIFY(e->patchToHear(0) == BuiltInPatches()[3]);
     QVERIFY(e->patchToHear(1) == kDefaultPatch);
 
     // While an editor is open, the piano sounds its fields as they stand, on any track.
     Instrument* editor = e->openFor(2);
-    field(editor, "Text2_1")->setText("5");
+    Field(editor, "Text2_1")->setText("5");
     FmPatch typed = kDefaultPatch;
     typed.operators[1].multiple = 5;
     QVERIFY(e->patchToHear(0) == typed);
@@ -199,7 +199,7 @@ void TestInstrumentEditing::pianoHearsThePatchInTheFields()
     e->openFor(2);
     QVERIFY(e->patchToHear(0) == typed);
     // A marked field leaves the track's own patch to be heard; so does closing.
-    field(editor, "Text2_1")->setText("50");
+    Field(editor, "Text2_1")->setText("50");
     QVERIFY(e->patchToHear(0) == BuiltInPatches()[3]);
     editor->close();
     other->close();
@@ -213,7 +213,7 @@ void TestInstrumentEditing::songFileKeepsTheEditedPatch()
     const QString path = dir.filePath("song.ombrix");
     {
         ComposerWindow w;
-        Instrument* editor = editing(w)->openFor(4);
+        Instrument* editor = Editing(w)->openFor(4);
         editor->mnuBuiltIn->actions().at(6)->trigger(); // Lead
         QTest::mouseClick(editor->Command2, Qt::LeftButton);
         QVERIFY(w.composer->saveTo(path));
@@ -226,7 +226,7 @@ void TestInstrumentEditing::songFileKeepsTheEditedPatch()
 
     ComposerWindow again;
     QVERIFY(again.composer->openFile(path));
-    Instrument* editor = editing(again)->openFor(4);
+    Instrument* editor = Editing(again)->openFor(4);
     QVERIFY(editor->fieldsPatch() == BuiltInPatches()[6]);
     editor->close();
 }
@@ -258,7 +258,7 @@ void TestInstrumentEditing::classicOpensNoEditor()
         QTest::mouseClick(form.Label2[track], Qt::LeftButton);
     form.mnuEditInstrument->trigger(); // even were it reached, it has no action
     QCoreApplication::processEvents();
-    QVERIFY(openEditors().isEmpty());
+    QVERIFY(OpenEditors().isEmpty());
     for (QDialog* dialog : form.findChildren<QDialog*>())
         QVERIFY(!dynamic_cast<Instrument*>(dialog));
 }

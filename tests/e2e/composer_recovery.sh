@@ -10,7 +10,12 @@ enter_song
 build_from_menu
 BEFORE=$(hex_of "$OUT")
 grid_click 1 0 6 # the cursor to a place of its own, on the effects row
-sleep 2.5
+touch "$WORK/moved"
+# The program keeps a recovery copy some two seconds after the last change.
+recovery_copy_after_move() {
+    [ -n "$(find "$XDG_DATA_HOME" -path '*/recovery/*.ombrix' -newer "$WORK/moved" 2>/dev/null)" ]
+}
+wait_until 10 recovery_copy_after_move || fail "no recovery copy was written after the last change"
 grid_picture "$WORK/before.png"
 kill -KILL "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null || true
@@ -19,10 +24,13 @@ ls "$XDG_DATA_HOME"/*/recovery/*.ombrix >/dev/null 2>&1 || fail "no recovery cop
 start_composer '^Untitled - Tarnvel Ombrix Tracker v1.87$' --composer
 answer_box 'Restore Song' Return
 expect_caption 'Untitled* - Tarnvel Ombrix Tracker v1.87'
-sleep 0.5
-grid_picture "$WORK/after.png"
-DIFF=$(/usr/bin/compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
-[ "$DIFF" = "0" ] || fail "the restored window differs from the one killed in $DIFF pixels"
+# The restored song shows once the window has repainted.
+restored_picture_shown() {
+    grid_picture "$WORK/after.png"
+    DIFF=$(/usr/bin/compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
+    [ "$DIFF" = "0" ]
+}
+wait_until 10 restored_picture_shown || fail "the restored window differs from the one killed in $DIFF pixels"
 build_from_menu
 [ "$(hex_of "$OUT")" = "$BEFORE" ] || fail "output.bin of the restored song differs"
 

@@ -13,7 +13,7 @@ enter_song
 expect_caption 'Untitled* - Tarnvel Ombrix Tracker v1.87'
 xdotool key ctrl+s
 answer_file_dialog 'Save Music File As' "$WORK/songs/first song"
-[ -f "$SONG" ] || fail "no song file after saving"
+wait_until 10 test -f "$SONG" || fail "no song file after saving"
 head -n 1 "$SONG" | grep -qx 'Tarnvel Ombrix Song 1' || fail "the song file does not begin as one"
 expect_caption 'first song.ombrix - Tarnvel Ombrix Tracker v1.87'
 build_from_menu

@@ -7,6 +7,7 @@
 # The program runs as the unprivileged user "nobody" when the test runs as root (as CI does).
 EXE=$1
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/menu.sh"
 chmod 755 "$WORK"
 
 # The program's copy in FOLDER, started as the test's unprivileged user.

@@ -85,7 +85,7 @@ struct Expect {
     operator GridChange() const { return c; }
 };
 
-char* describe(const GridChange& c)
+char* Describe(const GridChange& c)
 {
     QString text = QString("cursor %1,%2 -> %3,%4; first %5 -> %6; length %7 -> %8; %9; writes")
                        .arg(c.cursorBefore.col)
@@ -122,8 +122,8 @@ class GridCommandsTest : public QObject {
     void checkChange(const Module1& before, const GridChange& actual, const GridChange& expected)
     {
         if (!(actual == expected)) {
-            qWarning("actual:   %s", describe(actual));
-            qWarning("expected: %s", describe(expected));
+            qWarning("actual:   %s", Describe(actual));
+            qWarning("expected: %s", Describe(expected));
             QFAIL("the change differs");
         }
         QCOMPARE(actual.acts(), actual.fullRedraw || actual.scrolls());

@@ -18,7 +18,7 @@ struct DeleteSetUp {
     bool emptyCursorCell;
 };
 
-void setUp(Form1& form, const DeleteSetUp& s)
+void SetUp(Form1& form, const DeleteSetUp& s)
 {
     GrowSongTo(form.m, s.length);
     FillSong(form.m);
@@ -87,7 +87,7 @@ private slots:
         QFETCH(int, redraws);
 
         Form1 form;
-        setUp(form, setup);
+        SetUp(form, setup);
         if (QTest::currentTestFailed())
             return;
         const Module1 before = form.m;
@@ -120,7 +120,7 @@ private slots:
     void droppedStepComesBackEmpty()
     {
         Form1 form;
-        setUp(form, { 10, 0, 9, 2, true });
+        SetUp(form, { 10, 0, 9, 2, true });
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -142,7 +142,7 @@ private slots:
     void heldDeleteShortensToStepZero()
     {
         Form1 form;
-        setUp(form, { 12, 5, 6, 3, false });
+        SetUp(form, { 12, 5, 6, 3, false });
         if (QTest::currentTestFailed())
             return;
         const Module1 before = form.m;

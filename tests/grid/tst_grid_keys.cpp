@@ -9,7 +9,7 @@ namespace {
 const QRgb kGreen = Rgb(0, 255, 0);
 
 // The columns whose effects-row cell shows the cursor green (the cursor stands on a track).
-QList<int> greenColumnsInEffectsRow(const Form1& form)
+QList<int> GreenColumnsInEffectsRow(const Form1& form)
 {
     QList<int> columns;
     for (int c = 0; c < 16; ++c)
@@ -101,7 +101,7 @@ private slots:
         // One full redraw when something moved, none at all at a stop.
         const bool acted = expectedCol != col || expectedFirst != first;
         QCOMPARE(form.drawGridCount() - draws, acted ? 1 : 0);
-        QCOMPARE(greenColumnsInEffectsRow(form), QList<int> { expectedCol });
+        QCOMPARE(GreenColumnsInEffectsRow(form), QList<int> { expectedCol });
         QCOMPARE(QApplication::focusWidget(), form.Tracker);
     }
 

@@ -9,7 +9,7 @@ namespace {
 
 const QRgb kKeyOff = Rgb(180, 30, 0);
 
-void showFilled(Form1& form, int length, int first, int col, int row)
+void ShowFilled(Form1& form, int length, int first, int col, int row)
 {
     GrowSongTo(form.m, length);
     FillSong(form.m);
@@ -54,7 +54,7 @@ private slots:
         QFETCH(int, redraws);
 
         Form1 form;
-        showFilled(form, 10, 0, 5, 2);
+        ShowFilled(form, 10, 0, 5, 2);
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -116,7 +116,7 @@ private slots:
         QFETCH(int, written);
 
         Form1 form;
-        showFilled(form, length, first, 0, 0);
+        ShowFilled(form, length, first, 0, 0);
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -186,7 +186,7 @@ private slots:
         QFETCH(QPoint, moveTo);
 
         Form1 form;
-        showFilled(form, 40, 5, 3, 4);
+        ShowFilled(form, 40, 5, 3, 4);
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -213,7 +213,7 @@ private slots:
     {
         // A press on the border reaches no handler, and neither do the moves it drags along.
         Form1 form;
-        showFilled(form, 40, 5, 3, 4);
+        ShowFilled(form, 40, 5, 3, 4);
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -234,7 +234,7 @@ private slots:
     void leftDragPastTheLeftEdge()
     {
         Form1 form;
-        showFilled(form, 30, 6, 2, 1);
+        ShowFilled(form, 30, 6, 2, 1);
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -268,7 +268,7 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, stop);
         Form1 form;
-        showFilled(form, 20, first, 13, 3);
+        ShowFilled(form, 20, first, 13, 3);
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -298,7 +298,7 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QFETCH(int, written);
         Form1 form;
-        showFilled(form, 10, 0, 0, 0);
+        ShowFilled(form, 10, 0, 0, 0);
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -323,7 +323,7 @@ private slots:
     void rightDragGrowsTheSong()
     {
         Form1 form;
-        showFilled(form, 5, 0, 0, 0);
+        ShowFilled(form, 5, 0, 0, 0);
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -358,7 +358,7 @@ private slots:
     {
         QFETCH(QList<Qt::MouseButton>, buttons);
         Form1 form;
-        showFilled(form, 10, 0, 0, 0);
+        ShowFilled(form, 10, 0, 0, 0);
         if (QTest::currentTestFailed())
             return;
         auto release = ReleaseAllLater(form);
@@ -382,7 +382,7 @@ private slots:
     void hoverDoesNothing()
     {
         Form1 form;
-        showFilled(form, 10, 0, 0, 0);
+        ShowFilled(form, 10, 0, 0, 0);
         if (QTest::currentTestFailed())
             return;
         const GridState before = Snapshot(form);

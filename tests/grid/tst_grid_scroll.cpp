@@ -31,7 +31,7 @@ struct ChangeProbe {
 };
 
 // The grid as a full redraw shows that state at that first visible step.
-QImage reference(const Module1& state, int first)
+QImage Reference(const Module1& state, int first)
 {
     Form1 other;
     other.m = state;
@@ -40,7 +40,7 @@ QImage reference(const Module1& state, int first)
     return other.Tracker->image;
 }
 
-void clickBar(Form1& form, QPoint onBar)
+void ClickBar(Form1& form, QPoint onBar)
 {
     const QPoint at = form.TrackPos->mapTo(&form, onBar);
     QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, at);
@@ -108,16 +108,16 @@ private slots:
             bar->setValue(target);
             break;
         case Way::RightArrow:
-            clickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
+            ClickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
             break;
         case Way::LeftArrow:
-            clickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarSubLine).center());
+            ClickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarSubLine).center());
             break;
         case Way::PageRight:
-            clickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
+            ClickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarAddPage).center());
             break;
         case Way::PageLeft:
-            clickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarSubPage).center());
+            ClickBar(form, ScrollBarPart(bar, QStyle::SC_ScrollBarSubPage).center());
             break;
         case Way::BarKeyRight:
         case Way::BarKeyEnd:
@@ -146,7 +146,7 @@ private slots:
             // Within the change itself: the ruler is rebuilt and the grid fully redrawn.
             QCOMPARE(s.ruler, QString::fromStdString(RulerText(s.value)));
             QCOMPARE(s.drawGridCount, previous + 1);
-            QCOMPARE(s.image, reference(s.state, s.value));
+            QCOMPARE(s.image, Reference(s.state, s.value));
             previous = s.drawGridCount;
         }
         // The song and the cursor stay as they were, however the view moved.
@@ -211,11 +211,11 @@ private slots:
         const Seen& s = probe.seen.front();
         QCOMPARE(s.value, valueAfter);
         QCOMPARE(s.ruler, QString::fromStdString(RulerText(valueAfter)));
-        QCOMPARE(s.image, reference(s.state, s.value));
+        QCOMPARE(s.image, Reference(s.state, s.value));
         QCOMPARE(form.drawGridCount() - s.drawGridCount, redrawsAfterChange);
         QCOMPARE(form.firstVisibleStep(), valueAfter);
         // The grid ends showing the command's final state.
-        QCOMPARE(form.Tracker->image, reference(form.m, valueAfter));
+        QCOMPARE(form.Tracker->image, Reference(form.m, valueAfter));
     }
 };
 

@@ -32,24 +32,24 @@ page_commands=$(entries COMMANDS | awk '{ print $1 }' | sort -u)
 
 [ -n "$help_options" ] || fail "no options found in --help"
 for o in $help_options; do
-    echo "$page_options" | grep -qxF -- "$o" || fail "--help lists $o, the page has no entry for it"
+    grep -qxF -- "$o" <<<"$page_options" || fail "--help lists $o, the page has no entry for it"
 done
 for c in $help_commands; do
-    echo "$page_commands" | grep -qxF -- "$c" || fail "--help lists the command $c, the page does not"
+    grep -qxF -- "$c" <<<"$page_commands" || fail "--help lists the command $c, the page does not"
 done
 
 # What the page has beyond --help must be unknown to the program.
 unknown() { # arguments...
     local err status=0
     err=$("$PROGRAM" "$@" 2>&1 >/dev/null </dev/null) || status=$?
-    [ "$status" -eq 2 ] && echo "$err" | grep -q "unknown"
+    [ "$status" -eq 2 ] && grep -q "unknown" <<<"$err"
 }
 for o in $page_options; do
-    echo "$help_options" | grep -qxF -- "$o" && continue
+    grep -qxF -- "$o" <<<"$help_options" && continue
     unknown "$o" || fail "the program takes $o, but --help does not list it"
 done
 for c in $page_commands; do
-    echo "$help_commands" | grep -qxF -- "$c" && continue
+    grep -qxF -- "$c" <<<"$help_commands" && continue
     unknown "$c" x || fail "the program has the command $c, but --help does not list it"
 done
 echo "$(basename "$PAGE") in step with --help: ok"

@@ -107,13 +107,13 @@ void TestKeyPreviewWindow::heldKeySoundsUntilLetGo()
     }) - recording.begin();
     QVERIFY2(static_cast<std::size_t>(onset) < recording.size(), "nothing was heard");
     const double at = static_cast<double>(onset) / kRate;
-    const double pitch = pitchOf({ octave, letter, sharp });
+    const double pitch = PitchOf({ octave, letter, sharp });
     // Its note, all the while the key is held (auto-repeat strikes nothing anew)...
     for (double from = 0.05; from < 0.55; from += 0.1)
-        QVERIFY2(Magnitude(part(recording, at + from, 0.1), pitch, kRate) > 1,
+        QVERIFY2(Magnitude(Part(recording, at + from, 0.1), pitch, kRate) > 1,
             qPrintable(QString("not heard %1 s after the onset").arg(from)));
     // ...and silence once it is let go and the short release is over.
-    const double after = Loudest(part(recording, at + 0.7 + 0.5, 0.4));
+    const double after = Loudest(Part(recording, at + 0.7 + 0.5, 0.4));
     QVERIFY2(after < 0.01, qPrintable(QString("still heard after the key: %1").arg(after)));
 }
 

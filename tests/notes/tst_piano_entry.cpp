@@ -19,7 +19,7 @@ const QRgb kNote = Rgb(0, 0, 192);
 const QRgb kBlack = Rgb(0, 0, 0);
 
 // What the window shows on the screen inside a rectangle of the window's coordinates.
-QImage onScreen(Form1& form, const QRect& rect)
+QImage OnScreen(Form1& form, const QRect& rect)
 {
     return form.screen()
         ->grabWindow(form.winId(), rect.x(), rect.y(), rect.width(), rect.height())
@@ -27,7 +27,7 @@ QImage onScreen(Form1& form, const QRect& rect)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-bool insideCell(int x, int y, int column, int row) { return CellRect(column, row).contains(x, y); }
+bool InsideCell(int x, int y, int column, int row) { return CellRect(column, row).contains(x, y); }
 
 } // namespace
 
@@ -204,7 +204,7 @@ private slots:
                 if (moved.pixel(x, y) == before.pixel(x, y))
                     continue;
                 ++changed;
-                if (!insideCell(x, y, 7, 1))
+                if (!InsideCell(x, y, 7, 1))
                     QFAIL(qPrintable(
                         QString("pixel (%1, %2) outside the cell changed").arg(x).arg(y)));
             }
@@ -214,7 +214,7 @@ private slots:
         const QRect cell = CellRect(7, 1);
         const QPoint cellOnScreen
             = form.Tracker->mapTo(&form, form.Tracker->contentsRect().topLeft() + cell.topLeft());
-        QTRY_VERIFY(onScreen(form, QRect(cellOnScreen, cell.size())) == moved.copy(cell));
+        QTRY_VERIFY(OnScreen(form, QRect(cellOnScreen, cell.size())) == moved.copy(cell));
 
         form.FullRedraw();
         for (int y = 0; y < moved.height(); ++y)

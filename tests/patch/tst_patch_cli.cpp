@@ -28,7 +28,7 @@ struct Run {
     QString err;
 };
 
-Run run(const QStringList& arguments)
+Run RunOmbrixMusic(const QStringList& arguments)
 {
     QProcess process;
     process.start(kProgram, arguments);
@@ -38,24 +38,24 @@ Run run(const QStringList& arguments)
         QString::fromUtf8(process.readAllStandardError()) };
 }
 
-QByteArray readFile(const QString& path)
+QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray bytesOf(const std::vector<std::uint8_t>& v)
+QByteArray BytesOf(const std::vector<std::uint8_t>& v)
 {
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
 }
 
-SongPatches songPatches()
+SongPatches OrganAndBellPatches()
 {
     SongPatches patches = kDefaultPatches;
     patches[0] = BuiltInPatches()[5];
@@ -64,7 +64,7 @@ SongPatches songPatches()
 }
 
 // C3 on track 1 and G3 on track 2 for 8 steps; Organ on track 1, Bell on track 2.
-SongDocument song()
+SongDocument OrganAndBellSong()
 {
     SongDocument s;
     s.resize(9);
@@ -72,34 +72,35 @@ SongDocument song()
     s.cell(1, 0) = EncodeNote(3, 4, 0);
     s.cell(0, 8) = kCellKeyOff;
     s.cell(1, 8) = kCellKeyOff;
-    SetSongPatches(s, songPatches());
+    SetSongPatches(s, OrganAndBellPatches());
     return s;
 }
 
 // The VGM and WAV bytes the library makes of `music` with `patches`.
-QByteArray vgmOf(const QByteArray& music, const SongPatches& patches)
+QByteArray VgmOf(const QByteArray& music, const SongPatches& patches)
 {
     const std::vector<std::uint8_t> bytes(music.begin(), music.end());
-    return bytesOf(WriteVgm(ReadMusicFile(bytes), patches).bytes);
+    return BytesOf(WriteVgm(ReadMusicFile(bytes), patches).bytes);
 }
 
-QByteArray wavOf(const QByteArray& vgm)
+QByteArray WavOf(const QByteArray& vgm)
 {
     std::vector<std::uint8_t> wav;
     MemorySink sink(wav);
     const std::vector<std::uint8_t> bytes(vgm.begin(), vgm.end());
     if (!RenderWav(bytes, sink).ok)
         qWarning("render failed");
-    return bytesOf(wav);
+    return BytesOf(wav);
 }
 
 // Folder with output.bin of the song and the song file itself.
 struct Files {
     Files()
     {
-        music = bytesOf(BuildSongBytes(song()));
-        ok = writeFile(path("output.bin"), music)
-            && writeFile(path("song.ombrix"), QByteArray::fromStdString(WriteSongFile(song())));
+        music = BytesOf(BuildSongBytes(OrganAndBellSong()));
+        ok = WriteFile(path("output.bin"), music)
+            && WriteFile(
+                path("song.ombrix"), QByteArray::fromStdString(WriteSongFile(OrganAndBellSong())));
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -126,35 +127,37 @@ void TestPatchCli::vgmPlaysTheSongFilesPatches()
     Files f;
     QVERIFY(f.ok);
     const QString out = f.path("out.vgm");
-    Run r = run({ "vgm", f.path("output.bin"), "--song", f.path("song.ombrix"), "-o", out });
+    Run r = RunOmbrixMusic(
+        { "vgm", f.path("output.bin"), "--song", f.path("song.ombrix"), "-o", out });
     QVERIFY2(r.status == 0, qPrintable(r.err));
-    QCOMPARE(readFile(out), vgmOf(f.music, songPatches()));
+    QCOMPARE(ReadFile(out), VgmOf(f.music, OrganAndBellPatches()));
 
     // A song file played directly uses its own patches; --song=FILE puts others in their place.
-    r = run({ "vgm", f.path("song.ombrix"), "-o", out });
+    r = RunOmbrixMusic({ "vgm", f.path("song.ombrix"), "-o", out });
     QVERIFY2(r.status == 0, qPrintable(r.err));
-    QCOMPARE(readFile(out), vgmOf(f.music, songPatches()));
-    SongDocument plain = song();
+    QCOMPARE(ReadFile(out), VgmOf(f.music, OrganAndBellPatches()));
+    SongDocument plain = OrganAndBellSong();
     SetSongPatches(plain, kDefaultPatches);
-    QVERIFY(writeFile(f.path("plain.ombrix"), QByteArray::fromStdString(WriteSongFile(plain))));
-    r = run({ "vgm", f.path("song.ombrix"), "--song=" + f.path("plain.ombrix"), "-o", out });
+    QVERIFY(WriteFile(f.path("plain.ombrix"), QByteArray::fromStdString(WriteSongFile(plain))));
+    r = RunOmbrixMusic(
+        { "vgm", f.path("song.ombrix"), "--song=" + f.path("plain.ombrix"), "-o", out });
     QVERIFY2(r.status == 0, qPrintable(r.err));
-    QCOMPARE(readFile(out), vgmOf(f.music, kDefaultPatches));
+    QCOMPARE(ReadFile(out), VgmOf(f.music, kDefaultPatches));
 }
 
 void TestPatchCli::wavWithSongDiffersFromTheDefaultRender()
 {
     Files f;
     QVERIFY(f.ok);
-    Run r = run({ "wav", f.path("output.bin"), "-q", "-o", f.path("default.wav") });
+    Run r = RunOmbrixMusic({ "wav", f.path("output.bin"), "-q", "-o", f.path("default.wav") });
     QVERIFY2(r.status == 0, qPrintable(r.err));
-    r = run(
+    r = RunOmbrixMusic(
         { "wav", f.path("output.bin"), "--song", f.path("song.ombrix"), "-o", f.path("song.wav") });
     QVERIFY2(r.status == 0, qPrintable(r.err));
-    const QByteArray withSong = readFile(f.path("song.wav"));
-    const QByteArray plain = readFile(f.path("default.wav"));
-    QCOMPARE(withSong, wavOf(vgmOf(f.music, songPatches())));
-    QCOMPARE(plain, wavOf(vgmOf(f.music, kDefaultPatches)));
+    const QByteArray withSong = ReadFile(f.path("song.wav"));
+    const QByteArray plain = ReadFile(f.path("default.wav"));
+    QCOMPARE(withSong, WavOf(VgmOf(f.music, OrganAndBellPatches())));
+    QCOMPARE(plain, WavOf(VgmOf(f.music, kDefaultPatches)));
     QCOMPARE(withSong.size(), plain.size());
 
     // The organ on C3 holds its second partial, which the piano's fades: the spectrum differs.
@@ -175,13 +178,13 @@ void TestPatchCli::romCarriesTheSongFilesPatches()
 {
     Files f;
     QVERIFY(f.ok);
-    Run r = run(
+    Run r = RunOmbrixMusic(
         { "rom", f.path("output.bin"), "--song", f.path("song.ombrix"), "-o", f.path("song.md") });
     QVERIFY2(r.status == 0, qPrintable(r.err));
-    r = run({ "rom", f.path("output.bin"), "-o", f.path("plain.md") });
+    r = RunOmbrixMusic({ "rom", f.path("output.bin"), "-o", f.path("plain.md") });
     QVERIFY2(r.status == 0, qPrintable(r.err));
-    const QByteArray rom = readFile(f.path("song.md"));
-    const QByteArray plain = readFile(f.path("plain.md"));
+    const QByteArray rom = ReadFile(f.path("song.md"));
+    const QByteArray plain = ReadFile(f.path("plain.md"));
     for (const FmPatch& patch : { BuiltInPatches()[5], BuiltInPatches()[4] }) {
         const auto bytes = PatchBytes(patch);
         const QByteArray wanted(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -232,14 +235,14 @@ void TestPatchCli::songOptionRefusals()
     QFETCH(QString, message);
     Files f;
     QVERIFY(f.ok);
-    std::string broken = WriteSongFile(song());
+    std::string broken = WriteSongFile(OrganAndBellSong());
     const std::string bell = "Patch2 ALG 4 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 3 7 34 ";
     const std::size_t at = broken.find(bell);
     QVERIFY(at != std::string::npos);
     broken.replace(at, bell.size(), "Patch2 ALG 4 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 3 7 200 ");
-    QVERIFY(writeFile(f.path("broken.ombrix"), QByteArray::fromStdString(broken)));
+    QVERIFY(WriteFile(f.path("broken.ombrix"), QByteArray::fromStdString(broken)));
     arguments.replaceInStrings("@", f.dir.path());
-    const Run r = run(arguments);
+    const Run r = RunOmbrixMusic(arguments);
     QCOMPARE(r.status, status);
     QCOMPARE(r.err, message.replace("@", f.dir.path()));
     QVERIFY(!QFile::exists(f.path("x")));

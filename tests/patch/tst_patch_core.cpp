@@ -10,7 +10,7 @@
 
 namespace {
 
-QString writesText(const std::array<RegisterWrite, kPatchRegisterCount>& writes)
+QString WritesText(const std::array<RegisterWrite, kPatchRegisterCount>& writes)
 {
     QStringList parts;
     for (const RegisterWrite& w : writes)
@@ -39,7 +39,7 @@ private slots:
 void TestPatchCore::defaultPatchWritesTheVoiceItAlwaysHad()
 {
     // OP1 at +0, OP2 at +8, OP3 at +4, OP4 at +C: registers 30..90 each, then B0 and B4.
-    QCOMPARE(writesText(PatchRegisterWrites(kDefaultPatch, 0)),
+    QCOMPARE(WritesText(PatchRegisterWrites(kDefaultPatch, 0)),
         QString("0:30=0E 0:40=28 0:50=5F 0:60=0E 0:70=06 0:80=66 0:90=00 "
                 "0:38=01 0:48=06 0:58=5F 0:68=0B 0:78=04 0:88=47 0:98=00 "
                 "0:34=01 0:44=1E 0:54=5F 0:64=09 0:74=04 0:84=36 0:94=00 "

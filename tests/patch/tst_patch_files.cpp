@@ -58,13 +58,13 @@ const char* const kOpmText = "// a bank of two voices\n"
                              "M2: 31 0 0 15 0 0 0 1 0 0 0\n"
                              "C2: 31 0 0 15 0 0 0 1 0 0 0\n";
 
-std::vector<std::uint8_t> textBytes(const char* text) { return { text, text + std::strlen(text) }; }
+std::vector<std::uint8_t> TextBytes(const char* text) { return { text, text + std::strlen(text) }; }
 
-std::vector<std::uint8_t> opmBytes(const QByteArray& text) { return { text.begin(), text.end() }; }
+std::vector<std::uint8_t> OpmBytes(const QByteArray& text) { return { text.begin(), text.end() }; }
 
 // A Y12 dump of a patch: each operator block holds the registers 30..90 of its slot, in the
 // chip's order (OP1, OP3, OP2, OP4); ALG and FB at 64, the name at 80.
-std::vector<std::uint8_t> y12Of(const FmPatch& patch)
+std::vector<std::uint8_t> Y12Of(const FmPatch& patch)
 {
     std::vector<std::uint8_t> bytes(128);
     for (const RegisterWrite& w : PatchRegisterWrites(patch, 0)) {
@@ -77,32 +77,32 @@ std::vector<std::uint8_t> y12Of(const FmPatch& patch)
     return bytes;
 }
 
-PatchDecode decode(const std::vector<std::uint8_t>& bytes, PatchFormat format)
+PatchDecode Decode(const std::vector<std::uint8_t>& bytes, PatchFormat format)
 {
     const ExactBytes exact(bytes);
     return DecodePatch(exact.span(), format);
 }
 
-std::vector<std::uint8_t> withByte(const char* hex, std::size_t at, std::uint8_t value)
+std::vector<std::uint8_t> WithByte(const char* hex, std::size_t at, std::uint8_t value)
 {
-    std::vector<std::uint8_t> bytes = bytesFromHex(hex);
+    std::vector<std::uint8_t> bytes = BytesFromHex(hex);
     bytes[at] = value;
     return bytes;
 }
 
-std::vector<std::uint8_t> resized(const char* hex, std::size_t size)
+std::vector<std::uint8_t> Resized(const char* hex, std::size_t size)
 {
-    std::vector<std::uint8_t> bytes = bytesFromHex(hex);
+    std::vector<std::uint8_t> bytes = BytesFromHex(hex);
     bytes.resize(size);
     return bytes;
 }
 
-QByteArray replaced(const char* before, const char* after)
+QByteArray Replaced(const char* before, const char* after)
 {
     return QByteArray(kOpmText).replace(before, after);
 }
 
-bool writeFile(const QString& path, const std::vector<std::uint8_t>& bytes)
+bool WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly)
@@ -137,8 +137,8 @@ private slots:
 
 void TestPatchFiles::tfiIsReadInRegisterOrderAndWrittenBackAsItWas()
 {
-    const std::vector<std::uint8_t> bytes = bytesFromHex(kTfiHex);
-    const PatchDecode read = decode(bytes, PatchFormat::Tfi);
+    const std::vector<std::uint8_t> bytes = BytesFromHex(kTfiHex);
+    const PatchDecode read = Decode(bytes, PatchFormat::Tfi);
     QVERIFY2(read.ok(), read.fault.c_str());
     const FmPatch& p = read.patch;
     QCOMPARE(int(p.algorithm), 4);
@@ -161,30 +161,30 @@ void TestPatchFiles::tfiIsReadInRegisterOrderAndWrittenBackAsItWas()
     QCOMPARE(int(op4.releaseRate), 8);
     QCOMPARE(int(op4.firstDecayLevel), 3);
     QCOMPARE(int(op4.ssgEg), 15);
-    QCOMPARE(hexText(EncodeTfi(p)), hexText(bytes));
+    QCOMPARE(HexText(EncodeTfi(p)), HexText(bytes));
 }
 
 void TestPatchFiles::vgiAddsTheLfoSensitivities()
 {
-    const PatchDecode read = decode(bytesFromHex(kVgiHex), PatchFormat::Vgi);
+    const PatchDecode read = Decode(BytesFromHex(kVgiHex), PatchFormat::Vgi);
     QVERIFY2(read.ok(), read.fault.c_str());
     QCOMPARE(int(read.patch.amSensitivity), 2);
     QCOMPARE(int(read.patch.fmSensitivity), 5);
-    FmPatch tfi = decode(bytesFromHex(kTfiHex), PatchFormat::Tfi).patch;
+    FmPatch tfi = Decode(BytesFromHex(kTfiHex), PatchFormat::Tfi).patch;
     tfi.amSensitivity = 2;
     tfi.fmSensitivity = 5;
     QVERIFY(read.patch == tfi);
 
     // The speaker bits of the register are not the file's to set: the patch plays on both.
-    const PatchDecode speakers = decode(withByte(kVgiHex, 2, 0xE5), PatchFormat::Vgi);
+    const PatchDecode speakers = Decode(WithByte(kVgiHex, 2, 0xE5), PatchFormat::Vgi);
     QVERIFY2(speakers.ok(), speakers.fault.c_str());
     QVERIFY(speakers.patch == read.patch);
 }
 
 void TestPatchFiles::dmpIsReadInOperatorOrderAndWrittenBackAsItWas()
 {
-    const std::vector<std::uint8_t> bytes = bytesFromHex(kDmpHex);
-    const PatchDecode read = decode(bytes, PatchFormat::Dmp);
+    const std::vector<std::uint8_t> bytes = BytesFromHex(kDmpHex);
+    const PatchDecode read = Decode(bytes, PatchFormat::Dmp);
     QVERIFY2(read.ok(), read.fault.c_str());
     const FmPatch& p = read.patch;
     QCOMPARE(int(p.fmSensitivity), 3);
@@ -206,17 +206,17 @@ void TestPatchFiles::dmpIsReadInOperatorOrderAndWrittenBackAsItWas()
     QCOMPARE(int(op4.detune), 5);
     QCOMPARE(int(op4.secondDecayRate), 31);
     QCOMPARE(int(op4.ssgEg), 15);
-    QCOMPARE(hexText(EncodeDmp(p)), hexText(bytes));
+    QCOMPARE(HexText(EncodeDmp(p)), HexText(bytes));
 }
 
 void TestPatchFiles::y12IsReadAsTheRegistersHoldIt()
 {
     // Every field differs between operators, and AM and SSG-EG are set on some.
-    FmPatch patch = decode(bytesFromHex(kDmpHex), PatchFormat::Dmp).patch;
+    FmPatch patch = Decode(BytesFromHex(kDmpHex), PatchFormat::Dmp).patch;
     patch.amSensitivity = 0;
     patch.fmSensitivity = 0;
     patch.name = "Dumped Voice";
-    const PatchDecode read = decode(y12Of(patch), PatchFormat::Y12);
+    const PatchDecode read = Decode(Y12Of(patch), PatchFormat::Y12);
     QVERIFY2(read.ok(), read.fault.c_str());
     QCOMPARE(read.patch.name, patch.name);
     QVERIFY(read.patch == patch);
@@ -224,7 +224,7 @@ void TestPatchFiles::y12IsReadAsTheRegistersHoldIt()
 
 void TestPatchFiles::opmGivesItsFirstPatch()
 {
-    const PatchDecode read = decode(textBytes(kOpmText), PatchFormat::Opm);
+    const PatchDecode read = Decode(TextBytes(kOpmText), PatchFormat::Opm);
     QVERIFY2(read.ok(), read.fault.c_str());
     QVERIFY(read.notes.empty());
     const FmPatch& p = read.patch;
@@ -253,10 +253,10 @@ void TestPatchFiles::opmGivesItsFirstPatch()
 
 void TestPatchFiles::opmListsWhatTheChipCannotTake()
 {
-    QByteArray text = replaced("CH: 64 5 3 1 2 120 0", "CH: 128 5 3 1 2 112 1");
+    QByteArray text = Replaced("CH: 64 5 3 1 2 120 0", "CH: 128 5 3 1 2 112 1");
     text.replace("LFO: 0 0 0 0 0", "LFO: 200 0 10 2 0");
     text.replace("M2: 18 4 0 5 1 40 2 4 7 0 0", "M2: 18 4 0 5 1 40 2 4 7 2 0");
-    const PatchDecode read = decode(opmBytes(text), PatchFormat::Opm);
+    const PatchDecode read = Decode(OpmBytes(text), PatchFormat::Opm);
     QVERIFY2(read.ok(), read.fault.c_str());
     QStringList notes;
     for (const std::string& note : read.notes)
@@ -270,19 +270,19 @@ void TestPatchFiles::readOnlyFormatsKeepEverythingThroughDmp_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<std::vector<std::uint8_t>>("bytes");
-    QTest::newRow("VGI") << int(PatchFormat::Vgi) << bytesFromHex(kVgiHex);
+    QTest::newRow("VGI") << int(PatchFormat::Vgi) << BytesFromHex(kVgiHex);
     QTest::newRow("Y12") << int(PatchFormat::Y12)
-                         << y12Of(decode(bytesFromHex(kDmpHex), PatchFormat::Dmp).patch);
-    QTest::newRow("OPM") << int(PatchFormat::Opm) << textBytes(kOpmText);
+                         << Y12Of(Decode(BytesFromHex(kDmpHex), PatchFormat::Dmp).patch);
+    QTest::newRow("OPM") << int(PatchFormat::Opm) << TextBytes(kOpmText);
 }
 
 void TestPatchFiles::readOnlyFormatsKeepEverythingThroughDmp()
 {
     QFETCH(int, format);
     QFETCH(std::vector<std::uint8_t>, bytes);
-    FmPatch read = decode(bytes, static_cast<PatchFormat>(format)).patch;
+    FmPatch read = Decode(bytes, static_cast<PatchFormat>(format)).patch;
     read.name.clear();
-    const PatchDecode again = decode(EncodeDmp(read), PatchFormat::Dmp);
+    const PatchDecode again = Decode(EncodeDmp(read), PatchFormat::Dmp);
     QVERIFY2(again.ok(), again.fault.c_str());
     QVERIFY(again.patch == read);
 }
@@ -293,10 +293,10 @@ void TestPatchFiles::everyBuiltInPatchSurvivesBothWrittenFormats()
         patch.name.clear();
         for (const PatchFormat format : { PatchFormat::Tfi, PatchFormat::Dmp }) {
             const std::vector<std::uint8_t> bytes = EncodePatch(patch, format);
-            const PatchDecode read = decode(bytes, format);
+            const PatchDecode read = Decode(bytes, format);
             QVERIFY2(read.ok(), read.fault.c_str());
             QVERIFY2(read.patch == patch, PatchFormatName(format));
-            QCOMPARE(hexText(EncodePatch(read.patch, format)), hexText(bytes));
+            QCOMPARE(HexText(EncodePatch(read.patch, format)), HexText(bytes));
         }
     }
 }
@@ -310,40 +310,40 @@ void TestPatchFiles::brokenFilesAreRefusedNamingFileAndFault_data()
     auto row = [](const char* what, const char* name, std::vector<std::uint8_t> bytes,
                    const char* fault) { QTest::newRow(what) << name << bytes << fault; };
     row("TFI empty", "a.tfi", {}, "a TFI file is 42 bytes, this one has 0");
-    row("TFI one byte short", "a.tfi", resized(kTfiHex, 41),
+    row("TFI one byte short", "a.tfi", Resized(kTfiHex, 41),
         "a TFI file is 42 bytes, this one has 41");
-    row("TFI one byte long", "a.tfi", resized(kTfiHex, 43),
+    row("TFI one byte long", "a.tfi", Resized(kTfiHex, 43),
         "a TFI file is 42 bytes, this one has 43");
-    row("TFI ALG 8", "a.tfi", withByte(kTfiHex, 0, 8), "byte 0 (ALG) is 8, outside 0-7");
-    row("TFI DT 7", "a.tfi", withByte(kTfiHex, 3, 7), "byte 3 (OP1 DT) is 7, outside 0-6");
-    row("TFI MUL 16 in the second block", "a.tfi", withByte(kTfiHex, 12, 16),
+    row("TFI ALG 8", "a.tfi", WithByte(kTfiHex, 0, 8), "byte 0 (ALG) is 8, outside 0-7");
+    row("TFI DT 7", "a.tfi", WithByte(kTfiHex, 3, 7), "byte 3 (OP1 DT) is 7, outside 0-6");
+    row("TFI MUL 16 in the second block", "a.tfi", WithByte(kTfiHex, 12, 16),
         "byte 12 (OP3 MUL) is 16, outside 0-15");
-    row("TFI TL 128 in the last block", "a.tfi", withByte(kTfiHex, 34, 128),
+    row("TFI TL 128 in the last block", "a.tfi", WithByte(kTfiHex, 34, 128),
         "byte 34 (OP4 TL) is 128, outside 0-127");
-    row("TFI SSG-EG 16", "a.tfi", withByte(kTfiHex, 41, 16),
+    row("TFI SSG-EG 16", "a.tfi", WithByte(kTfiHex, 41, 16),
         "byte 41 (OP4 SSG-EG) is 16, outside 0-15");
-    row("VGI of TFI size", "a.vgi", bytesFromHex(kTfiHex),
+    row("VGI of TFI size", "a.vgi", BytesFromHex(kTfiHex),
         "a VGI file is 43 bytes, this one has 42");
-    row("VGI FB 8", "a.vgi", withByte(kVgiHex, 1, 8), "byte 1 (FB) is 8, outside 0-7");
-    row("VGI unused bit 3 of the LFO byte", "a.vgi", withByte(kVgiHex, 2, 0x08),
+    row("VGI FB 8", "a.vgi", WithByte(kVgiHex, 1, 8), "byte 1 (FB) is 8, outside 0-7");
+    row("VGI unused bit 3 of the LFO byte", "a.vgi", WithByte(kVgiHex, 2, 0x08),
         "byte 2 (AMS and FMS) is 08 hex, with bits set that the chip does not use");
-    row("VGI RR 16", "a.vgi", withByte(kVgiHex, 10, 16), "byte 10 (OP1 RR) is 16, outside 0-15");
-    row("DMP two bytes", "a.dmp", resized(kDmpHex, 2), "a DMP file is 51 bytes, this one has 2");
-    row("DMP version 10", "a.dmp", withByte(kDmpHex, 0, 10),
+    row("VGI RR 16", "a.vgi", WithByte(kVgiHex, 10, 16), "byte 10 (OP1 RR) is 16, outside 0-15");
+    row("DMP two bytes", "a.dmp", Resized(kDmpHex, 2), "a DMP file is 51 bytes, this one has 2");
+    row("DMP version 10", "a.dmp", WithByte(kDmpHex, 0, 10),
         "file version 10 is not read (only version 11)");
-    row("DMP version 12", "a.dmp", withByte(kDmpHex, 0, 12),
+    row("DMP version 12", "a.dmp", WithByte(kDmpHex, 0, 12),
         "file version 12 is not read (only version 11)");
-    row("DMP another system", "a.dmp", withByte(kDmpHex, 1, 8),
+    row("DMP another system", "a.dmp", WithByte(kDmpHex, 1, 8),
         "system 8 is not the YM2612 console (system 2)");
-    row("DMP a tone instrument", "a.dmp", withByte(kDmpHex, 2, 0),
+    row("DMP a tone instrument", "a.dmp", WithByte(kDmpHex, 2, 0),
         "instrument mode 0 is not FM (mode 1)");
-    row("DMP one byte short", "a.dmp", resized(kDmpHex, 50),
+    row("DMP one byte short", "a.dmp", Resized(kDmpHex, 50),
         "a DMP file is 51 bytes, this one has 50");
-    row("DMP AMS 4", "a.dmp", withByte(kDmpHex, 6, 4), "byte 6 (AMS) is 4, outside 0-3");
-    row("DMP AM 2", "a.dmp", withByte(kDmpHex, 13, 2), "byte 13 (OP1 AM) is 2, outside 0-1");
-    row("DMP DT 8", "a.dmp", withByte(kDmpHex, 26, 8), "byte 26 (OP2 DT) is 8, outside 0-7");
-    row("DMP D2R 32", "a.dmp", withByte(kDmpHex, 49, 32), "byte 49 (OP4 D2R) is 32, outside 0-31");
-    const std::vector<std::uint8_t> y12 = y12Of(kDefaultPatch);
+    row("DMP AMS 4", "a.dmp", WithByte(kDmpHex, 6, 4), "byte 6 (AMS) is 4, outside 0-3");
+    row("DMP AM 2", "a.dmp", WithByte(kDmpHex, 13, 2), "byte 13 (OP1 AM) is 2, outside 0-1");
+    row("DMP DT 8", "a.dmp", WithByte(kDmpHex, 26, 8), "byte 26 (OP2 DT) is 8, outside 0-7");
+    row("DMP D2R 32", "a.dmp", WithByte(kDmpHex, 49, 32), "byte 49 (OP4 D2R) is 32, outside 0-31");
+    const std::vector<std::uint8_t> y12 = Y12Of(kDefaultPatch);
     auto y12With = [&](std::size_t at, std::uint8_t value) {
         std::vector<std::uint8_t> bytes = y12;
         bytes[at] = value;
@@ -361,31 +361,31 @@ void TestPatchFiles::brokenFilesAreRefusedNamingFileAndFault_data()
     row("Y12 SSG-EG 16", "a.y12", y12With(38, 0x10), "byte 38 (OP2 SSG-EG) is 16, outside 0-15");
     row("Y12 ALG 9", "a.y12", y12With(64, 9), "byte 64 (ALG) is 9, outside 0-7");
     row("OPM empty", "a.opm", {}, "no patch in it (no line starting with \"@:\")");
-    row("OPM with comments only", "a.opm", textBytes("//@:0 not a patch\n"),
+    row("OPM with comments only", "a.opm", TextBytes("//@:0 not a patch\n"),
         "no patch in it (no line starting with \"@:\")");
-    row("OPM without C2", "a.opm", opmBytes(replaced("C2: 25 6 3 8 4 2 3 1 5 0 0\n", "")),
+    row("OPM without C2", "a.opm", OpmBytes(Replaced("C2: 25 6 3 8 4 2 3 1 5 0 0\n", "")),
         "the patch of line 6 has no C2: line");
-    row("OPM without CH", "a.opm", opmBytes(replaced("CH: 64 5 3 1 2 120 0\n", "")),
+    row("OPM without CH", "a.opm", OpmBytes(Replaced("CH: 64 5 3 1 2 120 0\n", "")),
         "the patch of line 6 has no CH: line");
     row("OPM ten values", "a.opm",
-        opmBytes(replaced("M1: 20 5 2 7 3 35 1 2 3 0 0", "M1: 20 5 2 7 3 35 1 2 3 0")),
+        OpmBytes(Replaced("M1: 20 5 2 7 3 35 1 2 3 0 0", "M1: 20 5 2 7 3 35 1 2 3 0")),
         "the M1: line has 10 values, 11 expected");
     row("OPM twelve values", "a.opm",
-        opmBytes(replaced("M1: 20 5 2 7 3 35 1 2 3 0 0", "M1: 20 5 2 7 3 35 1 2 3 0 0 0")),
+        OpmBytes(Replaced("M1: 20 5 2 7 3 35 1 2 3 0 0", "M1: 20 5 2 7 3 35 1 2 3 0 0 0")),
         "the M1: line has more than 11 values");
-    row("OPM a word for TL", "a.opm", opmBytes(replaced("C1: 31 8 1 6 2 10", "C1: 31 8 1 6 2 ten")),
+    row("OPM a word for TL", "a.opm", OpmBytes(Replaced("C1: 31 8 1 6 2 10", "C1: 31 8 1 6 2 ten")),
         "the C1: line's TL \"ten\" is not a whole number");
     row("OPM a negative MUL", "a.opm",
-        opmBytes(replaced("C2: 25 6 3 8 4 2 3 1", "C2: 25 6 3 8 4 2 3 -1")),
+        OpmBytes(Replaced("C2: 25 6 3 8 4 2 3 1", "C2: 25 6 3 8 4 2 3 -1")),
         "the C2: line's MUL \"-1\" is not a whole number");
-    row("OPM TL 128", "a.opm", opmBytes(replaced("C1: 31 8 1 6 2 10", "C1: 31 8 1 6 2 128")),
+    row("OPM TL 128", "a.opm", OpmBytes(Replaced("C1: 31 8 1 6 2 10", "C1: 31 8 1 6 2 128")),
         "the C1: line's TL 128 is outside 0-127");
-    row("OPM CON 8", "a.opm", opmBytes(replaced("CH: 64 5 3", "CH: 64 5 8")),
+    row("OPM CON 8", "a.opm", OpmBytes(Replaced("CH: 64 5 3", "CH: 64 5 8")),
         "the CH: line's CON 8 is outside 0-7");
     row("OPM AMS-EN 64", "a.opm",
-        opmBytes(replaced("C1: 31 8 1 6 2 10 0 1 0 0 128", "C1: 31 8 1 6 2 10 0 1 0 0 64")),
+        OpmBytes(Replaced("C1: 31 8 1 6 2 10 0 1 0 0 128", "C1: 31 8 1 6 2 10 0 1 0 0 64")),
         "the C1: line's AMS-EN 64 is neither 0 nor 128");
-    row("OPM LFO WF 4", "a.opm", opmBytes(replaced("LFO: 0 0 0 0 0", "LFO: 0 0 0 4 0")),
+    row("OPM LFO WF 4", "a.opm", OpmBytes(Replaced("LFO: 0 0 0 0 0", "LFO: 0 0 0 4 0")),
         "the LFO: line's WF 4 is outside 0-3");
 }
 
@@ -397,7 +397,7 @@ void TestPatchFiles::brokenFilesAreRefusedNamingFileAndFault()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(WriteFile(path, bytes));
     const PatchFileRead read = ReadPatchFile(path.toStdString());
     QVERIFY(!read.ok);
     QCOMPARE(QString::fromStdString(read.error), "Cannot read \"" + path + "\": " + fault);
@@ -417,16 +417,16 @@ void TestPatchFiles::filesThatCannotBeReadAreRefused()
     // A pipe is refused at once rather than waited on.
     QCOMPARE(::mkfifo(dir.filePath("pipe.opm").toLocal8Bit().constData(), 0600), 0);
     QCOMPARE(error("pipe.opm"), prefix + "pipe.opm\": not a regular file");
-    QVERIFY(writeFile(dir.filePath("notes.txt"), bytesFromHex(kTfiHex)));
+    QVERIFY(WriteFile(dir.filePath("notes.txt"), BytesFromHex(kTfiHex)));
     QCOMPARE(error("notes.txt"),
         prefix
             + "notes.txt\": not a patch file (the name ends in none of .tfi, .vgi, .dmp, "
               ".y12, .opm)");
-    QVERIFY(writeFile(dir.filePath("huge.opm"), std::vector<std::uint8_t>(kMaxPatchFileSize + 1)));
+    QVERIFY(WriteFile(dir.filePath("huge.opm"), std::vector<std::uint8_t>(kMaxPatchFileSize + 1)));
     QCOMPARE(error("huge.opm"), prefix + "huge.opm\": too large for a patch file (1048577 bytes)");
 
     // A file without a name of its own gives the patch the file's; the extension in any case.
-    QVERIFY(writeFile(dir.filePath("Warm Bass.TFI"), bytesFromHex(kTfiHex)));
+    QVERIFY(WriteFile(dir.filePath("Warm Bass.TFI"), BytesFromHex(kTfiHex)));
     const PatchFileRead read = ReadPatchFile(dir.filePath("Warm Bass.TFI").toStdString());
     QVERIFY2(read.ok, read.error.c_str());
     QCOMPARE(read.patch.name, std::string("Warm Bass"));
@@ -434,10 +434,10 @@ void TestPatchFiles::filesThatCannotBeReadAreRefused()
 
 void TestPatchFiles::savingChoosesTheFormatByExtension()
 {
-    const FmPatch patch = decode(bytesFromHex(kDmpHex), PatchFormat::Dmp).patch;
+    const FmPatch patch = Decode(BytesFromHex(kDmpHex), PatchFormat::Dmp).patch;
     const PatchFileBytes dmp = PatchBytesForPath(patch, "/tmp/x/voice.DMP");
     QVERIFY(dmp.ok);
-    QCOMPARE(hexText(dmp.bytes), hexText(bytesFromHex(kDmpHex)));
+    QCOMPARE(HexText(dmp.bytes), HexText(BytesFromHex(kDmpHex)));
     const PatchFileBytes tfi = PatchBytesForPath(patch, "voice.tfi");
     QVERIFY(tfi.ok);
     QCOMPARE(tfi.bytes.size(), std::size_t(42));
@@ -457,7 +457,7 @@ void TestPatchFiles::savingChoosesTheFormatByExtension()
 
 void TestPatchFiles::fieldsAFormatCannotKeepAreListed()
 {
-    FmPatch patch = decode(bytesFromHex(kDmpHex), PatchFormat::Dmp).patch;
+    FmPatch patch = Decode(BytesFromHex(kDmpHex), PatchFormat::Dmp).patch;
     auto lost = [&](PatchFormat format) {
         QStringList names;
         for (const std::string& field : FieldsLostInFormat(patch, format))

@@ -23,14 +23,14 @@ const QString kProgram = QStringLiteral(OMBRIX_MUSIC_PATH);
 constexpr double kRate = 44100;
 constexpr double kC3 = 130.8;
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // C3 on track 1 for 8 steps of 5 frames; the song file gives track 1 the organ.
-SongDocument organSong()
+SongDocument OrganSong()
 {
     SongDocument s;
     s.resize(9);
@@ -60,13 +60,13 @@ private:
 void TestPatchPlay::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    const SongDocument song = organSong();
-    QVERIFY(writeFile(m_dir.filePath("output.bin"), [&] {
+    const SongDocument song = OrganSong();
+    QVERIFY(WriteFile(m_dir.filePath("output.bin"), [&] {
         const std::vector<std::uint8_t> bytes = BuildSongBytes(song);
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     }()));
     QVERIFY(
-        writeFile(m_dir.filePath("song.ombrix"), QByteArray::fromStdString(WriteSongFile(song))));
+        WriteFile(m_dir.filePath("song.ombrix"), QByteArray::fromStdString(WriteSongFile(song))));
 }
 
 double TestPatchPlay::secondPartialShare(const QStringList& arguments)

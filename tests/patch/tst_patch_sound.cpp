@@ -17,15 +17,15 @@ namespace {
 // C3 on track 1 for 8 steps of 5 frames (0.67 s).
 const char* const kOneNote = "00 00 05 0A 14 D8 41 C0 FF";
 
-double chipPitch(int fnumber, int block)
+double ChipPitch(int fnumber, int block)
 {
     return fnumber * std::ldexp(1.0, block - 1) * 7670453.0 / (144.0 * 1048576.0);
 }
 
 // The left channel of the note played with `patch` on track 1.
-std::vector<double> play(const FmPatch& patch)
+std::vector<double> Play(const FmPatch& patch)
 {
-    const ExactBytes bytes(bytesFromHex(kOneNote));
+    const ExactBytes bytes(BytesFromHex(kOneNote));
     SongPatches patches = kDefaultPatches;
     patches[0] = patch;
     const VgmResult vgm = WriteVgm(ReadMusicFile(bytes.span()), patches);
@@ -38,10 +38,10 @@ std::vector<double> play(const FmPatch& patch)
 
 // The strengths of the half-harmonics 1/2, 1, 3/2 .. 12 of the note from 30 ms to 330 ms,
 // as shares of their sum: the shape of the spectrum, whatever the loudness.
-std::vector<double> spectrumShape(const std::vector<double>& left)
+std::vector<double> SpectrumShape(const std::vector<double>& left)
 {
     const std::span<const double> part = std::span(left).subspan(1323, 13230);
-    const double pitch = chipPitch(644, 3);
+    const double pitch = ChipPitch(644, 3);
     std::vector<double> shape;
     double sum = 0;
     for (int half = 1; half <= 24; ++half) {
@@ -53,7 +53,7 @@ std::vector<double> spectrumShape(const std::vector<double>& left)
     return shape;
 }
 
-double rms(std::span<const double> samples)
+double Rms(std::span<const double> samples)
 {
     double sum = 0;
     for (const double s : samples)
@@ -77,7 +77,7 @@ void TestPatchSound::builtInPatchesDifferInSpectrum()
     const std::span<const FmPatch> patches = BuiltInPatches();
     std::vector<std::vector<double>> shapes;
     for (const FmPatch& patch : patches)
-        shapes.push_back(spectrumShape(play(patch)));
+        shapes.push_back(SpectrumShape(Play(patch)));
     // Half the shares' total difference: 0 for the same shape, 1 for shapes with no partial
     // in common. Every two voices differ in at least a quarter of their partials' weight.
     for (std::size_t a = 0; a < shapes.size(); ++a) {
@@ -113,10 +113,10 @@ void TestPatchSound::raisingACarriersTotalLevelLowersTheLevel()
     FmPatch quieter = brass;
     quieter.operators[3].totalLevel
         = static_cast<std::uint8_t>(brass.operators[3].totalLevel + steps);
-    const std::vector<double> loud = play(brass);
-    const std::vector<double> soft = play(quieter);
+    const std::vector<double> loud = Play(brass);
+    const std::vector<double> soft = Play(quieter);
     const double measured
-        = rms(std::span(soft).subspan(4410, 17640)) / rms(std::span(loud).subspan(4410, 17640));
+        = Rms(std::span(soft).subspan(4410, 17640)) / Rms(std::span(loud).subspan(4410, 17640));
     QVERIFY2(std::abs(std::log2(measured / ratio)) < 0.15,
         qPrintable(QString("level ratio %1, expected %2").arg(measured).arg(ratio)));
 }

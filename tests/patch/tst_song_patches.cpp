@@ -15,7 +15,7 @@ const char* const kDefaultText = "ALG 4 FB 1 AMS 0 FMS 0 L 1 R 1"
                                  " OP4 0 1 14 1 31 11 4 4 7 0 0"
                                  " NAME Piano";
 
-std::string replaced(const char* from, const char* to)
+std::string Replaced(const char* from, const char* to)
 {
     std::string text = kDefaultText;
     const std::size_t at = text.find(from);
@@ -74,22 +74,22 @@ void TestSongPatches::brokenPatchTextIsRefused_data()
         QTest::newRow(what) << QString::fromStdString(text) << error;
     };
     row("empty", "", "expected ALG where \"\" stands");
-    row("ALG 8", replaced("ALG 4", "ALG 8"), "ALG 8 is outside 0-7");
-    row("R 2", replaced("R 1", "R 2"), "R 2 is outside 0-1");
-    row("OP2 TL 130", replaced("OP2 0 1 6", "OP2 0 1 130"), "OP2 TL 130 is outside 0-127");
-    row("OP4 AM 2", replaced("4 7 0 0 NAME", "4 7 0 2 NAME"), "OP4 AM 2 is outside 0-1");
-    row("a letter", replaced("OP3 0 1 30", "OP3 0 1 3O"), "OP3 TL \"3O\" is not a whole number");
-    row("a sign", replaced("FB 1", "FB +1"), "FB \"+1\" is not a whole number");
-    row("a leading zero", replaced("FB 1", "FB 01"), "FB \"01\" is not a whole number");
-    row("two spaces", replaced("AMS 0", "AMS  0"), "AMS \"\" is not a whole number");
-    row("a value short", replaced("OP2 0 1 6 1 31 11 4 4 7 0 0", "OP2 0 1 6 1 31 11 4 4 7 0"),
+    row("ALG 8", Replaced("ALG 4", "ALG 8"), "ALG 8 is outside 0-7");
+    row("R 2", Replaced("R 1", "R 2"), "R 2 is outside 0-1");
+    row("OP2 TL 130", Replaced("OP2 0 1 6", "OP2 0 1 130"), "OP2 TL 130 is outside 0-127");
+    row("OP4 AM 2", Replaced("4 7 0 0 NAME", "4 7 0 2 NAME"), "OP4 AM 2 is outside 0-1");
+    row("a letter", Replaced("OP3 0 1 30", "OP3 0 1 3O"), "OP3 TL \"3O\" is not a whole number");
+    row("a sign", Replaced("FB 1", "FB +1"), "FB \"+1\" is not a whole number");
+    row("a leading zero", Replaced("FB 1", "FB 01"), "FB \"01\" is not a whole number");
+    row("two spaces", Replaced("AMS 0", "AMS  0"), "AMS \"\" is not a whole number");
+    row("a value short", Replaced("OP2 0 1 6 1 31 11 4 4 7 0 0", "OP2 0 1 6 1 31 11 4 4 7 0"),
         "OP2 AM \"OP3\" is not a whole number");
-    row("fields out of order", replaced("AMS 0 FMS 0", "FMS 0 AMS 0"),
+    row("fields out of order", Replaced("AMS 0 FMS 0", "FMS 0 AMS 0"),
         "expected AMS where \"FMS\" stands");
-    row("no name field", replaced(" NAME Piano", ""), "expected NAME where \"\" stands");
-    row("a space and no name", replaced("NAME Piano", "NAME "),
+    row("no name field", Replaced(" NAME Piano", ""), "expected NAME where \"\" stands");
+    row("a space and no name", Replaced("NAME Piano", "NAME "),
         "NAME is followed by a space and no name");
-    row("a control character in the name", replaced("Piano", "Pi\tano"),
+    row("a control character in the name", Replaced("Piano", "Pi\tano"),
         "the name holds a control character");
 }
 
@@ -139,7 +139,7 @@ void TestSongPatches::defaultPatchesWriteNoLines()
 void TestSongPatches::brokenPatchLineNamesItsTrack()
 {
     SongDocument song;
-    song.extraFacts["Patch3"] = replaced("OP2 0 1 6", "OP2 0 1 130");
+    song.extraFacts["Patch3"] = Replaced("OP2 0 1 6", "OP2 0 1 130");
     const SongPatchesRead read = SongPatchesOf(song);
     QVERIFY(!read.ok);
     QCOMPARE(QString::fromStdString(read.error), QString("Patch3: OP2 TL 130 is outside 0-127"));

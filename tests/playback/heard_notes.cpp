@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-double pitchOf(const Note& n)
+double PitchOf(const Note& n)
 {
     static constexpr int kFNumbers[12]
         = { 644, 681, 722, 765, 810, 858, 910, 964, 1021, 1081, 1146, 1214 };
@@ -21,7 +21,7 @@ double pitchOf(const Note& n)
 const std::vector<Note> kScale = { { 4, 0, 0 }, { 4, 1, 0 }, { 4, 2, 0 }, { 4, 3, 0 }, { 4, 4, 0 },
     { 4, 5, 0 }, { 4, 6, 0 }, { 5, 0, 0 } };
 
-std::span<const double> part(const std::vector<double>& samples, double from, double seconds)
+std::span<const double> Part(const std::vector<double>& samples, double from, double seconds)
 {
     const auto start = static_cast<std::size_t>(std::max(0.0, from) * kRate);
     if (start >= samples.size())
@@ -30,7 +30,7 @@ std::span<const double> part(const std::vector<double>& samples, double from, do
     return std::span<const double>(samples).subspan(start, count);
 }
 
-void verifyNotes(
+void VerifyNotes(
     const std::vector<double>& recording, const std::vector<Note>& notes, double secondsPerStep)
 {
     const std::size_t sound = FirstSound(recording, 0.01);
@@ -46,10 +46,10 @@ void verifyNotes(
             static_cast<std::size_t>(std::max(0.0, due - 0.4 * secondsPerStep) * kRate),
             static_cast<std::size_t>((due + 0.4 * secondsPerStep) * kRate));
         const double late = static_cast<double>(onset) / kRate - due;
-        const double pitch = pitchOf(notes[i]);
+        const double pitch = PitchOf(notes[i]);
         // Half a semitone either side: the neighbouring notes' tails stay out of the search.
         const std::span<const double> held
-            = part(recording, static_cast<double>(onset) / kRate + 0.03, secondsPerStep - 0.05);
+            = Part(recording, static_cast<double>(onset) / kRate + 0.03, secondsPerStep - 0.05);
         const double found = StrongestFrequency(held, kRate, pitch * 0.9715, pitch * 1.0293);
         const QString what = QString("note %1: onset %2 ms off its step, %3 Hz for %4 Hz")
                                  .arg(i)

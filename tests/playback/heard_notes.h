@@ -14,15 +14,15 @@ struct Note {
 };
 
 // The pitch the chip makes of a note: its F-number at block = octave.
-double pitchOf(const Note& n);
+double PitchOf(const Note& n);
 
 // C major from C4 to C5, one note a step.
 extern const std::vector<Note> kScale;
 
 // `seconds` of `samples` from `from` seconds on (shorter at the end, empty past it).
-std::span<const double> part(const std::vector<double>& samples, double from, double seconds);
+std::span<const double> Part(const std::vector<double>& samples, double from, double seconds);
 
 // Checks (QVERIFY) that each note is heard at its pitch (within 10 cents) and at its step's
 // time after the first note's onset (within 30 ms), one note a step of `secondsPerStep`.
-void verifyNotes(
+void VerifyNotes(
     const std::vector<double>& recording, const std::vector<Note>& notes, double secondsPerStep);

@@ -17,9 +17,9 @@ namespace {
 // track 1 at every fourth step, two frames a step.
 struct PlayingWindow {
     ComposerWindow window;
-    // Goes first, before the composer mode it plays (which goes before the window).
-    std::unique_ptr<ComposerPlayback> playback
-        = std::make_unique<ComposerPlayback>(*window.composer);
+    // Goes before the composer mode it plays.
+    std::unique_ptr<ComposerPlayback> owned = std::make_unique<ComposerPlayback>(*window.composer);
+    ComposerPlayback* playback = owned.get();
 
     explicit PlayingWindow(std::int32_t steps = 48)
     {

@@ -21,7 +21,7 @@ namespace {
 const QString kProgram = QStringLiteral(TRACKER_PATH);
 
 // Runs xdotool; its standard output, trimmed.
-QString xdotool(const QStringList& arguments)
+QString RunXdotool(const QStringList& arguments)
 {
     QProcess tool;
     tool.start("xdotool", arguments);
@@ -74,10 +74,10 @@ void TestPlaySongWindow::init()
     m_program.setProcessEnvironment(env);
     m_program.start(kProgram, { "--composer", m_dir.filePath("scale.ombrix") });
     QVERIFY(m_program.waitForStarted());
-    m_window
-        = xdotool({ "search", "--sync", "--onlyvisible", "--name", "scale" }).section('\n', 0, 0);
+    m_window = RunXdotool({ "search", "--sync", "--onlyvisible", "--name", "scale" })
+                   .section('\n', 0, 0);
     QVERIFY2(!m_window.isEmpty(), "the window did not appear");
-    xdotool({ "windowfocus", "--sync", m_window });
+    RunXdotool({ "windowfocus", "--sync", m_window });
     QThread::msleep(300); // the window takes the focus in
 }
 
@@ -90,18 +90,18 @@ void TestPlaySongWindow::cleanup()
 void TestPlaySongWindow::playSongKeySoundsTheScale()
 {
     QVERIFY2(m_server.startRecording(), qPrintable(m_server.error()));
-    xdotool({ "key", "F5" });
+    RunXdotool({ "key", "F5" });
     QThread::msleep(2800); // eight notes of a quarter second, and the output's delay
     const std::vector<double> recording = m_server.stopRecording();
-    verifyNotes(recording, kScale, 0.25);
+    VerifyNotes(recording, kScale, 0.25);
 }
 
 void TestPlaySongWindow::escapeStopsPlaying()
 {
     QVERIFY2(m_server.startRecording(), qPrintable(m_server.error()));
-    xdotool({ "key", "F5" });
+    RunXdotool({ "key", "F5" });
     QThread::msleep(700);
-    xdotool({ "key", "Escape" });
+    RunXdotool({ "key", "Escape" });
     QThread::msleep(1500);
     const std::vector<double> recording = m_server.stopRecording();
     const std::size_t start = std::find_if(recording.begin(), recording.end(), [](double s) {
@@ -110,8 +110,8 @@ void TestPlaySongWindow::escapeStopsPlaying()
     QVERIFY2(start < recording.size(), "nothing was heard");
     const double at = static_cast<double>(start) / kRate;
     // Heard at first; from a little after the key on, silent (G4 and later never sound).
-    QVERIFY(Magnitude(part(recording, at, 0.2), pitchOf(kScale[0]), kRate) > 1);
-    const std::span<const double> after = part(recording, at + 1.1, 1.0);
+    QVERIFY(Magnitude(Part(recording, at, 0.2), PitchOf(kScale[0]), kRate) > 1);
+    const std::span<const double> after = Part(recording, at + 1.1, 1.0);
     double loudest = 0;
     for (const double s : after)
         loudest = std::max(loudest, std::abs(s));

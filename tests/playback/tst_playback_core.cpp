@@ -15,7 +15,7 @@
 namespace {
 
 // Words as key/delay@step: "C4/1@0 rest/4@3 | 8 steps".
-QString describe(const MusicFile& file)
+QString Describe(const MusicFile& file)
 {
     QStringList words;
     for (const PlacedWord& w : file.words)
@@ -27,7 +27,7 @@ QString describe(const MusicFile& file)
 }
 
 // C4 on track 1 at step 0, D4 at step 1, E4 at step 7 (the build writes a rest between).
-MusicFile threeNotes()
+MusicFile ThreeNotes()
 {
     Module1 song;
     song.ExtendSongToCursor(8);
@@ -38,7 +38,7 @@ MusicFile threeNotes()
 }
 
 // One note on track 3 after `leading` empty steps.
-Module1 songWithLeadingSteps(int leading)
+Module1 SongWithLeadingSteps(int leading)
 {
     Module1 song;
     song.ExtendSongToCursor(leading + 1);
@@ -65,7 +65,7 @@ void TestPlaybackCore::sliceKeepsTheWordsFromItsStep_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("words");
-    const MusicFile file = threeNotes();
+    const MusicFile file = ThreeNotes();
     QTest::newRow("the top: the whole song")
         << 0 << QString("C4/1@0 D4/2@1 rest/4@3 E4/1@7 | 8 steps");
     QTest::newRow("an event's step: from that event")
@@ -82,7 +82,7 @@ void TestPlaybackCore::sliceKeepsTheWordsFromItsStep()
 {
     QFETCH(int, step);
     QFETCH(QString, words);
-    QCOMPARE(describe(SliceFromStep(threeNotes(), step)), words);
+    QCOMPARE(Describe(SliceFromStep(ThreeNotes(), step)), words);
 }
 
 void TestPlaybackCore::fileStepZeroStandsAtTheFirstStepTheBuildKeeps_data()
@@ -103,7 +103,7 @@ void TestPlaybackCore::fileStepZeroStandsAtTheFirstStepTheBuildKeeps()
 {
     QFETCH(int, leading);
     QFETCH(int, firstGridStep);
-    const PlaybackSong song = SongFromModule(songWithLeadingSteps(leading), 0, 5);
+    const PlaybackSong song = SongFromModule(SongWithLeadingSteps(leading), 0, 5);
     QCOMPARE(song.firstGridStep, firstGridStep);
     // The note sounds at its own grid step.
     const auto note = std::find_if(song.file.words.begin(), song.file.words.end(),
@@ -159,7 +159,7 @@ void TestPlaybackCore::noSoundServerIsOneErrorAndNoHang()
     PlaybackEngine engine;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!engine.play(SongFromMusicFile(threeNotes()), 0, kDefaultPatches));
+    QVERIFY(!engine.play(SongFromMusicFile(ThreeNotes()), 0, kDefaultPatches));
     QVERIFY(!engine.preview(1, 4, 9, kDefaultPatch));
     QVERIFY(clock.elapsed() < 2000);
     QCOMPARE(QString::fromStdString(engine.error()),

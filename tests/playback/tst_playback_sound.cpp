@@ -24,7 +24,7 @@
 namespace {
 
 const QString kProgram = QStringLiteral(OMBRIX_MUSIC_PATH);
-std::vector<std::uint8_t> build(const std::vector<Note>& notes, int track, int tempo)
+std::vector<std::uint8_t> Build(const std::vector<Note>& notes, int track, int tempo)
 {
     Module1 song;
     song.ExtendSongToCursor(static_cast<std::int32_t>(notes.size()));
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> build(const std::vector<Note>& notes, int track, int t
     return CompileToBytes(song, 0, tempo);
 }
 
-bool writeFile(const QString& path, const std::vector<std::uint8_t>& bytes)
+bool WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly)
@@ -45,10 +45,10 @@ bool writeFile(const QString& path, const std::vector<std::uint8_t>& bytes)
 }
 
 // A build as the program makes it: written beside the file, then renamed over it.
-bool replaceFile(const QString& path, const std::vector<std::uint8_t>& bytes)
+bool ReplaceFile(const QString& path, const std::vector<std::uint8_t>& bytes)
 {
     const QString partial = path + ".partial";
-    return writeFile(partial, bytes) && std::rename(qPrintable(partial), qPrintable(path)) == 0;
+    return WriteFile(partial, bytes) && std::rename(qPrintable(partial), qPrintable(path)) == 0;
 }
 
 struct Run {
@@ -58,7 +58,7 @@ struct Run {
     qint64 ms = 0;
 };
 
-Run runProgram(const QStringList& arguments, const QProcessEnvironment& env)
+Run RunProgram(const QStringList& arguments, const QProcessEnvironment& env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -105,38 +105,41 @@ void TestPlaybackSound::initTestCase()
 void TestPlaybackSound::playOfAScaleSoundsEveryNoteAtItsPitchOnTime()
 {
     const QString path = m_dir.filePath("scale.bin");
-    QVERIFY(writeFile(path, build(kScale, 1, 15)));
+    QVERIFY(WriteFile(path, Build(kScale, 1, 15)));
     QVERIFY2(m_server.startRecording(), qPrintable(m_server.error()));
-    const Run run = runProgram({ "play", path }, m_server.environment());
+    const Run run = RunProgram({ "play", path }, m_server.environment());
     QThread::msleep(300);
     const std::vector<double> recording = m_server.stopRecording();
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
     // Eight notes of a quarter second and the sound output's delay, not much more.
     QVERIFY2(run.ms >= 2000 && run.ms < 4500, qPrintable(QString::number(run.ms)));
-    verifyNotes(recording, kScale, 0.25);
+    VerifyNotes(recording, kScale, 0.25);
 }
 
 void TestPlaybackSound::playFromAStepStartsThereWithNothingBefore()
 {
     const QString path = m_dir.filePath("scale.bin");
-    QVERIFY(writeFile(path, build(kScale, 1, 15)));
+    QVERIFY(WriteFile(path, Build(kScale, 1, 15)));
     QVERIFY2(m_server.startRecording(), qPrintable(m_server.error()));
-    const Run run = runProgram({ "play", "--from", "5", path }, m_server.environment());
+    const Run run = RunProgram({ "play", "--from", "5", path }, m_server.environment());
     QThread::msleep(300);
     const std::vector<double> recording = m_server.stopRecording();
     QCOMPARE(run.status, 0);
+    // The first sound heard is the start step's note, on time from there: the notes before
+    // it are not heard at all, not even quickly.
     const std::vector<Note> rest(kScale.begin() + 5, kScale.end());
-    verifyNotes(recording, rest, 0.25);
+    VerifyNotes(recording, rest, 0.25);
     // The notes before the start step are not heard at all, not even quickly: one of them
     // played would be about as strong as the first note heard, not a sixth of it.
     const std::span<const double> all = recording;
     for (std::size_t i = 0; i < 5; ++i) {
-        const double before = Magnitude(all, pitchOf(kScale[i]), kRate);
-        const double from = Magnitude(all, pitchOf(kScale[5]), kRate);
+        const double before = Magnitude(all, PitchOf(kScale[i]), kRate);
+        const double from = Magnitude(all, PitchOf(kScale[5]), kRate);
         QVERIFY2(before < 0.15 * from,
             qPrintable(QString("note %1: %2 against %3").arg(i).arg(before).arg(from)));
     }
+    QVERIFY2(run.ms < 2000, qPrintable(QString::number(run.ms))); // three notes' time
 }
 
 void TestPlaybackSound::mutedTrackIsSilent_data()
@@ -156,8 +159,8 @@ void TestPlaybackSound::mutedTrackIsSilent()
     song.ExtendSongToCursor(2);
     song.cell(0, 0) = EncodeNote(4, 5, 0);
     song.cell(1, 0) = EncodeNote(5, 2, 0);
-    const double a4 = pitchOf({ 4, 5, 0 });
-    const double e5 = pitchOf({ 5, 2, 0 });
+    const double a4 = PitchOf({ 4, 5, 0 });
+    const double e5 = PitchOf({ 5, 2, 0 });
 
     PlaybackEngine engine;
     engine.setMuted(2, muteTrack2);
@@ -183,7 +186,7 @@ void TestPlaybackSound::muteActsWhilePlaying()
     Module1 song;
     song.ExtendSongToCursor(2);
     song.cell(1, 0) = EncodeNote(5, 2, 0);
-    const double e5 = pitchOf({ 5, 2, 0 });
+    const double e5 = PitchOf({ 5, 2, 0 });
     PlaybackEngine engine;
     QVERIFY2(m_server.startRecording(), qPrintable(m_server.error()));
     QVERIFY2(engine.play(SongFromModule(song, 0, 60), 0, kDefaultPatches), engine.error().c_str());
@@ -194,8 +197,8 @@ void TestPlaybackSound::muteActsWhilePlaying()
     const std::vector<double> recording = m_server.stopRecording();
     const std::size_t start = FirstSound(recording, 0.01);
     const double at = static_cast<double>(start) / kRate;
-    const double before = Magnitude(part(recording, at + 0.5, 0.3), e5, kRate);
-    const double after = Magnitude(part(recording, at + 1.4, 0.4), e5, kRate);
+    const double before = Magnitude(Part(recording, at + 0.5, 0.3), e5, kRate);
+    const double after = Magnitude(Part(recording, at + 1.4, 0.4), e5, kRate);
     QVERIFY2(after < 0.01 * before, qPrintable(QString("%1 then %2").arg(before).arg(after)));
 }
 
@@ -204,7 +207,7 @@ void TestPlaybackSound::watchPlaysAgainAfterEachBuild()
     const QString path = m_dir.filePath("watched.bin");
     const std::vector<Note> first = { { 4, 5, 0 } }; // A4
     const std::vector<Note> second = { { 5, 2, 0 } }; // E5
-    QVERIFY(writeFile(path, build(first, 1, 30)));
+    QVERIFY(WriteFile(path, Build(first, 1, 30)));
     QVERIFY2(m_server.startRecording(), qPrintable(m_server.error()));
     QProcess process;
     process.setProcessEnvironment(m_server.environment());
@@ -219,11 +222,11 @@ void TestPlaybackSound::watchPlaysAgainAfterEachBuild()
     QThread::msleep(1500); // the first build is heard to its end
 
     // A broken file in place: said once, and the watch goes on.
-    QVERIFY(replaceFile(path, { 0x00, 0x00 }));
+    QVERIFY(ReplaceFile(path, { 0x00, 0x00 }));
     QTRY_VERIFY_WITH_TIMEOUT(said("waiting for the next build"), 5000);
     QVERIFY(process.state() == QProcess::Running);
 
-    QVERIFY(replaceFile(path, build(second, 1, 30)));
+    QVERIFY(ReplaceFile(path, Build(second, 1, 30)));
     QTRY_COMPARE_WITH_TIMEOUT(plays(), 2, 5000);
     QThread::msleep(1500);
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
@@ -238,15 +241,15 @@ void TestPlaybackSound::watchPlaysAgainAfterEachBuild()
     const std::size_t start = FirstSound(recording, 0.01);
     QVERIFY(start < recording.size());
     const double at = static_cast<double>(start) / kRate;
-    const double a4 = pitchOf(first[0]);
-    const double e5 = pitchOf(second[0]);
-    const std::span<const double> firstPart = part(recording, at + 0.05, 0.4);
+    const double a4 = PitchOf(first[0]);
+    const double e5 = PitchOf(second[0]);
+    const std::span<const double> firstPart = Part(recording, at + 0.05, 0.4);
     QVERIFY(Magnitude(firstPart, a4, kRate) > 10 * Magnitude(firstPart, e5, kRate));
     const std::size_t next = FirstSound(
         std::span<const double>(recording).subspan(start + static_cast<std::size_t>(1.2 * kRate)),
         0.01);
     const double nextAt = at + 1.2 + static_cast<double>(next) / kRate;
-    const std::span<const double> secondPart = part(recording, nextAt + 0.05, 0.4);
+    const std::span<const double> secondPart = Part(recording, nextAt + 0.05, 0.4);
     QVERIFY2(!secondPart.empty(), "the new build was not heard");
     QVERIFY(Magnitude(secondPart, e5, kRate) > 10 * Magnitude(secondPart, a4, kRate));
 }
@@ -263,10 +266,10 @@ void TestPlaybackSound::noSoundServerIsOneLineAndStatusOne()
 {
     QFETCH(QStringList, arguments);
     const QString path = m_dir.filePath("scale.bin");
-    QVERIFY(writeFile(path, build(kScale, 1, 15)));
+    QVERIFY(WriteFile(path, Build(kScale, 1, 15)));
     QProcessEnvironment env = m_server.environment();
     env.insert("PULSE_SERVER", "unix:" + m_dir.filePath("no-server-here"));
-    const Run run = runProgram(arguments << path, env);
+    const Run run = RunProgram(arguments << path, env);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err,
@@ -282,7 +285,7 @@ void TestPlaybackSound::soundServerGoneWhilePlayingIsOneLine()
     SoundServer doomed;
     QVERIFY2(doomed.start(), qPrintable(doomed.error()));
     const QString path = m_dir.filePath("long.bin");
-    QVERIFY(writeFile(path, build(kScale, 1, 60)));
+    QVERIFY(WriteFile(path, Build(kScale, 1, 60)));
     QProcess process;
     process.setProcessEnvironment(doomed.environment());
     process.start(kProgram, { "play", path });
@@ -327,10 +330,10 @@ void TestPlaybackSound::wrongCommandLineIsRefused()
     QFETCH(int, status);
     QFETCH(QString, message);
     const QString path = m_dir.filePath("scale.bin");
-    QVERIFY(writeFile(path, build(kScale, 1, 15)));
+    QVERIFY(WriteFile(path, Build(kScale, 1, 15)));
     arguments.replaceInStrings("{in}", path).replaceInStrings("{dir}", m_dir.path());
     message.replace("{in}", path).replace("{dir}", m_dir.path());
-    const Run run = runProgram(arguments, m_server.environment());
+    const Run run = RunProgram(arguments, m_server.environment());
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, message + "\n");

@@ -10,13 +10,13 @@
 #include <vector>
 
 // Bytes from hex pairs, "2C 01 05": fixtures read like the hex dumps they stand for.
-inline std::vector<std::uint8_t> bytesFromHex(const char* hex)
+inline std::vector<std::uint8_t> BytesFromHex(const char* hex)
 {
     const QByteArray raw = QByteArray::fromHex(QByteArray(hex));
     return { raw.begin(), raw.end() };
 }
 
-inline QString hexText(std::span<const std::uint8_t> bytes)
+inline QString HexText(std::span<const std::uint8_t> bytes)
 {
     QStringList pairs;
     for (const std::uint8_t byte : bytes)

@@ -31,7 +31,7 @@ struct Run {
     QString err;
 };
 
-Run run(const QStringList& arguments)
+Run RunOmbrixMusic(const QStringList& arguments)
 {
     QProcess process;
     process.start(kProgram, arguments);
@@ -42,17 +42,17 @@ Run run(const QStringList& arguments)
         QString::fromUtf8(process.readAllStandardError()) };
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 // "{in}", "{out}" and "{dir}" in the arguments stand for files in the test's folder.
-QStringList expand(const QStringList& arguments, const QTemporaryDir& dir)
+QStringList Expand(const QStringList& arguments, const QTemporaryDir& dir)
 {
     QStringList expanded;
     for (QString a : arguments)
@@ -122,8 +122,8 @@ void TestCli::succeeds()
     QFETCH(QByteArray, outputStart);
 
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), hex("2C 01 05 0A 14 18 4A 94 40 00 FF"));
-    const Run r = run(expand(arguments, dir));
+    WriteFile(dir.filePath("in.bin"), Hex("2C 01 05 0A 14 18 4A 94 40 00 FF"));
+    const Run r = RunOmbrixMusic(Expand(arguments, dir));
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out.section('\n', 0, 0), firstLine);
@@ -155,12 +155,12 @@ void TestCli::failsWithOneLine_data()
     };
     const Input inputs[] = {
         { "empty file", QByteArray(""), "offset 0: the file is empty" },
-        { "header cut short", hex("2C 01"), "offset 2: the header ends after 2 of its 5 bytes" },
-        { "header only", hex("2C 01 05 0A 14"), "offset 5: no end mark" },
-        { "truncated", hex("2C 01 05 0A 14 18 4A 94 40 00"), "offset 10: no end mark" },
+        { "header cut short", Hex("2C 01"), "offset 2: the header ends after 2 of its 5 bytes" },
+        { "header only", Hex("2C 01 05 0A 14"), "offset 5: no end mark" },
+        { "truncated", Hex("2C 01 05 0A 14 18 4A 94 40 00"), "offset 10: no end mark" },
         { "random bytes", random, "offset 2: tempo byte" },
-        { "forbidden word", hex("00 00 05 0A 14 13 40 FF"), "offset 5: word 134: channel field 3" },
-        { "bytes after the end mark", hex("00 00 05 0A 14 FF 00"), "offset 6: 1 byte after" },
+        { "forbidden word", Hex("00 00 05 0A 14 13 40 FF"), "offset 5: word 134: channel field 3" },
+        { "bytes after the end mark", Hex("00 00 05 0A 14 FF 00"), "offset 6: 1 byte after" },
     };
     for (const Input& in : inputs) {
         const QByteArray name = in.name;
@@ -189,7 +189,7 @@ void TestCli::failsWithOneLine_data()
             << "{dir}/none.bin: No such file or directory" << false;
     }
 
-    const QByteArray good = hex("00 00 05 0A 14 61 D0 FF");
+    const QByteArray good = Hex("00 00 05 0A 14 61 D0 FF");
     for (const char* command : { "vgm", "wav" }) {
         const QByteArray c = command;
         QTest::newRow(c + " into a missing folder")
@@ -246,9 +246,9 @@ void TestCli::failsWithOneLine()
 
     QTemporaryDir dir;
     if (!input.isNull())
-        writeFile(dir.filePath("in.bin"), input);
-    const Run r = run(expand(arguments, dir));
-    const QString expected = expand({ message }, dir).constFirst();
+        WriteFile(dir.filePath("in.bin"), input);
+    const Run r = RunOmbrixMusic(Expand(arguments, dir));
+    const QString expected = Expand({ message }, dir).constFirst();
     QCOMPARE(r.status, status);
     if (verdict) {
         QVERIFY2(r.out.startsWith(expected) && r.out.count('\n') == 1, qPrintable(r.out));
@@ -270,10 +270,10 @@ void TestCli::failsWithOneLine()
 void TestCli::failedRunKeepsTheOldOutput()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), hex("2C 01 05 0A 14 18 4A 94 40 00"));
-    writeFile(dir.filePath("out"), "an earlier render");
+    WriteFile(dir.filePath("in.bin"), Hex("2C 01 05 0A 14 18 4A 94 40 00"));
+    WriteFile(dir.filePath("out"), "an earlier render");
     for (const char* command : { "vgm", "wav" }) {
-        const Run r = run(expand({ command, "{in}", "-o", "{out}" }, dir));
+        const Run r = RunOmbrixMusic(Expand({ command, "{in}", "-o", "{out}" }, dir));
         QCOMPARE(r.status, 1);
         QFile out(dir.filePath("out"));
         QVERIFY(out.open(QIODevice::ReadOnly));
@@ -284,9 +284,9 @@ void TestCli::failedRunKeepsTheOldOutput()
 void TestCli::vgmIsTheLibrarysBytes()
 {
     QTemporaryDir dir;
-    const QByteArray music = hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF");
-    writeFile(dir.filePath("in.bin"), music);
-    QCOMPARE(run(expand({ "vgm", "{in}", "-o", "{out}" }, dir)).status, 0);
+    const QByteArray music = Hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF");
+    WriteFile(dir.filePath("in.bin"), music);
+    QCOMPARE(RunOmbrixMusic(Expand({ "vgm", "{in}", "-o", "{out}" }, dir)).status, 0);
     QFile out(dir.filePath("out"));
     QVERIFY(out.open(QIODevice::ReadOnly));
     const std::vector<std::uint8_t> bytes(music.begin(), music.end());
@@ -299,12 +299,14 @@ void TestCli::vgmIsTheLibrarysBytes()
 void TestCli::writesThroughALinkAndIntoADevice()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D0 FF"));
+    WriteFile(dir.filePath("in.bin"), Hex("00 00 05 0A 14 61 D0 FF"));
     QVERIFY(QDir(dir.path()).mkdir("renders"));
-    writeFile(dir.filePath("renders/song.vgm"), "an earlier render");
+    WriteFile(dir.filePath("renders/song.vgm"), "an earlier render");
     QVERIFY(QFile::link(dir.filePath("renders/song.vgm"), dir.filePath("link.vgm")));
 
-    QCOMPARE(run({ "vgm", dir.filePath("in.bin"), "-o", dir.filePath("link.vgm") }).status, 0);
+    QCOMPARE(
+        RunOmbrixMusic({ "vgm", dir.filePath("in.bin"), "-o", dir.filePath("link.vgm") }).status,
+        0);
     QVERIFY(QFileInfo(dir.filePath("link.vgm")).isSymLink());
     QFile target(dir.filePath("renders/song.vgm"));
     QVERIFY(target.open(QIODevice::ReadOnly));
@@ -334,7 +336,7 @@ void TestCli::writesThroughALinkAndIntoADevice()
 void TestCli::progressBarOnlyOnATerminal()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF"));
+    WriteFile(dir.filePath("in.bin"), Hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF"));
     const QByteArray program = kProgram.toLocal8Bit();
     const QByteArray in = dir.filePath("in.bin").toLocal8Bit();
     const QByteArray out = dir.filePath("out").toLocal8Bit();
@@ -362,7 +364,8 @@ void TestCli::progressBarOnlyOnATerminal()
     QVERIFY2(shown.contains("\rrendering [") && shown.contains("] 100%"), shown.constData());
 
     // The same run with standard error on a pipe shows nothing (see succeeds), nor with -q here.
-    const Run quiet = run({ "wav", "-q", dir.filePath("in.bin"), "-o", dir.filePath("out") });
+    const Run quiet
+        = RunOmbrixMusic({ "wav", "-q", dir.filePath("in.bin"), "-o", dir.filePath("out") });
     QCOMPARE(quiet.status, 0);
     QCOMPARE(quiet.err, QString());
 }
@@ -372,10 +375,10 @@ namespace {
 // 200 rests of 4 steps at 64 frames a step: 14 minutes of sound, seconds of rendering.
 QByteArray LongSong()
 {
-    QByteArray music = hex("00 00 00 00 00");
+    QByteArray music = Hex("00 00 00 00 00");
     for (int i = 0; i < 100; ++i)
-        music += hex("C0 11 C0");
-    return music + hex("FF");
+        music += Hex("C0 11 C0");
+    return music + Hex("FF");
 }
 
 // Waits until a file other than in.bin holds some sound, as a long render's partial file does.
@@ -411,7 +414,7 @@ void TestCli::interruptedRenderLeavesNoFile()
 {
     QFETCH(int, signal);
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), LongSong());
+    WriteFile(dir.filePath("in.bin"), LongSong());
 
     QProcess process;
     // As from a terminal: every signal at its default, whatever this test inherited.
@@ -435,7 +438,7 @@ void TestCli::interruptedRenderLeavesNoFile()
 void TestCli::ignoredHangupStaysIgnored()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), LongSong());
+    WriteFile(dir.filePath("in.bin"), LongSong());
     QProcess process;
     process.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
     process.start(kProgram, { "wav", dir.filePath("in.bin"), "-o", dir.filePath("out.wav") });
@@ -476,8 +479,8 @@ void TestCli::refusesToWriteOntoTheInput()
     QFETCH(QString, output);
     QFETCH(QString, how);
     QTemporaryDir dir;
-    const QByteArray music = hex("00 00 05 0A 14 61 D0 FF");
-    writeFile(dir.filePath("in.bin"), music);
+    const QByteArray music = Hex("00 00 05 0A 14 61 D0 FF");
+    WriteFile(dir.filePath("in.bin"), music);
     const QByteArray in = dir.filePath("in.bin").toLocal8Bit();
     if (how == "symlink")
         QVERIFY(QFile::link("in.bin", dir.filePath(output)));
@@ -486,7 +489,7 @@ void TestCli::refusesToWriteOntoTheInput()
     output.replace("{base}", QFileInfo(dir.path()).fileName());
     const QStringList before = FolderFiles(dir);
 
-    const Run r = run({ command, dir.filePath("in.bin"), "-o", dir.filePath(output) });
+    const Run r = RunOmbrixMusic({ command, dir.filePath("in.bin"), "-o", dir.filePath(output) });
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err
             == "ombrix-music: " + dir.filePath(output)
@@ -511,11 +514,11 @@ void TestCli::longOutputNames()
 {
     QFETCH(int, length);
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D0 FF"));
+    WriteFile(dir.filePath("in.bin"), Hex("00 00 05 0A 14 61 D0 FF"));
     const QString name = length > 0 ? QString(length, 'n') : QString(-length / 2, QChar(0xE9));
     QCOMPARE(name.toUtf8().size(), std::abs(length));
     for (const char* command : { "vgm", "wav" }) {
-        const Run r = run({ command, dir.filePath("in.bin"), "-o", dir.filePath(name) });
+        const Run r = RunOmbrixMusic({ command, dir.filePath("in.bin"), "-o", dir.filePath(name) });
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QFile out(dir.filePath(name));
         QVERIFY(out.open(QIODevice::ReadOnly));
@@ -556,14 +559,14 @@ void TestCli::writesThroughADanglingLink()
     QFETCH(QString, made);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D0 FF"));
+    WriteFile(dir.filePath("in.bin"), Hex("00 00 05 0A 14 61 D0 FF"));
     QVERIFY(QDir(dir.path()).mkdir("renders"));
     for (const QString& link : links) {
         const QString target = link.section('>', 1).replace("{dir}", dir.path());
         QVERIFY(QFile::link(target, dir.filePath(link.section('>', 0, 0))));
     }
 
-    const Run r = run({ "vgm", dir.filePath("in.bin"), "-o", dir.filePath("song.vgm") });
+    const Run r = RunOmbrixMusic({ "vgm", dir.filePath("in.bin"), "-o", dir.filePath("song.vgm") });
     QVERIFY(QFileInfo(dir.filePath("song.vgm")).isSymLink());
     if (made.isEmpty()) {
         QCOMPARE(r.status, 1);
@@ -605,8 +608,8 @@ void TestCli::fullDiskKeepsTheOlderOutput()
     QFETCH(bool, signalIgnored);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    writeFile(dir.filePath("in.bin"), hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF"));
-    writeFile(dir.filePath("out"), "an earlier render");
+    WriteFile(dir.filePath("in.bin"), Hex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF"));
+    WriteFile(dir.filePath("out"), "an earlier render");
     QProcess process;
     process.setChildProcessModifier([signalIgnored] {
         ::signal(SIGXFSZ, signalIgnored ? SIG_IGN : SIG_DFL);
@@ -645,8 +648,8 @@ void TestCli::dashIsStandardOutput()
     QFETCH(QString, command);
     QFETCH(QByteArray, start);
     QTemporaryDir dir;
-    const QByteArray music = hex("00 00 05 0A 14 61 D0 FF");
-    writeFile(dir.filePath("in.bin"), music);
+    const QByteArray music = Hex("00 00 05 0A 14 61 D0 FF");
+    WriteFile(dir.filePath("in.bin"), music);
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(kProgram, { command, "in.bin", "-o", "-" });

@@ -126,7 +126,7 @@ void TestMusicFile::listsCompiledSongs()
     QFETCH(QByteArray, hex);
     QFETCH(QString, listing);
 
-    const ExactBytes bytes(bytesFromHex(hex.constData()));
+    const ExactBytes bytes(BytesFromHex(hex.constData()));
     QCOMPARE(QString::fromStdString(ListMusicFile(ReadMusicFile(bytes.span()))), listing);
 }
 
@@ -205,14 +205,14 @@ void TestMusicFile::checks()
     QFETCH(QByteArray, hex);
     QFETCH(QString, verdict);
 
-    const ExactBytes bytes(bytesFromHex(hex.constData()));
+    const ExactBytes bytes(BytesFromHex(hex.constData()));
     QCOMPARE(QString::fromStdString(CheckText(CheckMusicFile(bytes.span()))), verdict);
 }
 
 void TestMusicFile::everyPrefixOfAGoodFileIsRefusedWithinItsBytes()
 {
     const std::vector<std::uint8_t> good
-        = bytesFromHex("2C 01 05 0A 14 18 4A 94 80 11 C0 40 00 FF");
+        = BytesFromHex("2C 01 05 0A 14 18 4A 94 80 11 C0 40 00 FF");
     QVERIFY(CheckMusicFile(good).ok);
     for (std::size_t size = 0; size < good.size(); ++size) {
         const ExactBytes prefix(std::span<const std::uint8_t>(good).first(size));

@@ -24,7 +24,7 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-QString describe(const std::vector<Event>& events)
+QString Describe(const std::vector<Event>& events)
 {
     QStringList parts;
     for (const Event& e : events)
@@ -33,7 +33,7 @@ QString describe(const std::vector<Event>& events)
 }
 
 // The note codes the piano enters: sharps only on C, D, F, G and A.
-std::int32_t randomNote(std::mt19937& random)
+std::int32_t RandomNote(std::mt19937& random)
 {
     static constexpr std::int32_t kLetters[] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
     static constexpr std::int32_t kSharps[] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
@@ -44,7 +44,7 @@ std::int32_t randomNote(std::mt19937& random)
 
 // Steps of the first event's position that the lead-in word takes with it: the part of the
 // gap in the lead-in's own delay code (a gap of 4 entirely, 8, 12, ... none).
-std::int64_t leadInSteps(std::int64_t firstStep)
+std::int64_t LeadInSteps(std::int64_t firstStep)
 {
     if (firstStep == 4)
         return 4;
@@ -103,7 +103,7 @@ void TestRoundTrip::everyEventReturnsOnItsTrackAndStep()
                 if (std::uniform_real_distribution<double>(0, 1)(random) >= fill)
                     continue;
                 const bool keyOff = std::uniform_int_distribution<int>(0, 3)(random) == 0;
-                const std::int32_t cell = keyOff ? kCellKeyOff : randomNote(random);
+                const std::int32_t cell = keyOff ? kCellKeyOff : RandomNote(random);
                 song.cell(track, step) = cell;
                 if (firstStep < 0)
                     firstStep = step;
@@ -132,12 +132,12 @@ void TestRoundTrip::everyEventReturnsOnItsTrackAndStep()
                 decoded.push_back(
                     { w.step, w.word.track, QString::fromStdString(KeyText(w.word)) });
         }
-        const std::int64_t shift = firstStep < 0 ? 0 : leadInSteps(firstStep);
+        const std::int64_t shift = firstStep < 0 ? 0 : LeadInSteps(firstStep);
         for (Event& e : expected)
             e.step -= shift;
         if (decoded != expected)
-            QFAIL(qPrintable(where + "\n  decoded  " + describe(decoded).left(400) + "\n  expected "
-                + describe(expected).left(400)));
+            QFAIL(qPrintable(where + "\n  decoded  " + Describe(decoded).left(400) + "\n  expected "
+                + Describe(expected).left(400)));
         // The last event's delay of one step ends the song; nothing after it is kept.
         QCOMPARE(file.totalSteps, expected.empty() ? 0 : expected.back().step + 1);
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at)
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at)
 {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
@@ -35,11 +35,11 @@ struct VgmLog {
     bool ended = false;
 };
 
-VgmLog parseVgm(const std::vector<std::uint8_t>& vgm)
+VgmLog ParseVgm(const std::vector<std::uint8_t>& vgm)
 {
     VgmLog log;
     std::uint32_t time = 0;
-    std::size_t at = 0x34 + le32(vgm, 0x34);
+    std::size_t at = 0x34 + Le32(vgm, 0x34);
     while (at < vgm.size() && !log.ended) {
         const int command = vgm[at];
         if ((command == 0x52 || command == 0x53) && at + 2 < vgm.size()) {
@@ -63,16 +63,16 @@ VgmLog parseVgm(const std::vector<std::uint8_t>& vgm)
     return log;
 }
 
-std::vector<std::uint8_t> vgmOf(const char* hex)
+std::vector<std::uint8_t> VgmOf(const char* hex)
 {
-    const ExactBytes bytes(bytesFromHex(hex));
+    const ExactBytes bytes(BytesFromHex(hex));
     const MusicFile file = ReadMusicFile(bytes.span());
     Q_ASSERT(file.readable);
     return WriteVgm(file).bytes;
 }
 
 // "0: 0:A4=24 0:A0=39 0:28=F0 | 3675: 0:28=00", the writes after the set-up by time.
-QString eventText(const VgmLog& log, std::size_t setUpWrites)
+QString EventText(const VgmLog& log, std::size_t setUpWrites)
 {
     QStringList groups;
     QString group;
@@ -109,25 +109,25 @@ private slots:
 
 void TestVgmWriter::headerFields()
 {
-    const std::vector<std::uint8_t> vgm = vgmOf("2C 01 05 0A 14 18 4A 94 40 00 FF");
+    const std::vector<std::uint8_t> vgm = VgmOf("2C 01 05 0A 14 18 4A 94 40 00 FF");
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(vgm.data()), 4), QByteArray("Vgm "));
-    QCOMPARE(le32(vgm, 0x04), vgm.size() - 4); // end-of-file offset
-    QCOMPARE(le32(vgm, 0x08), 0x150u); // version 1.50
-    QCOMPARE(le32(vgm, 0x0C), 0u); // no PSG
-    QCOMPARE(le32(vgm, 0x2C), 7670453u); // YM2612 clock
-    QCOMPARE(le32(vgm, 0x34), 0x0Cu); // data at 0x40
-    QCOMPARE(le32(vgm, 0x1C), 0u); // no loop
+    QCOMPARE(Le32(vgm, 0x04), vgm.size() - 4); // end-of-file offset
+    QCOMPARE(Le32(vgm, 0x08), 0x150u); // version 1.50
+    QCOMPARE(Le32(vgm, 0x0C), 0u); // no PSG
+    QCOMPARE(Le32(vgm, 0x2C), 7670453u); // YM2612 clock
+    QCOMPARE(Le32(vgm, 0x34), 0x0Cu); // data at 0x40
+    QCOMPARE(Le32(vgm, 0x1C), 0u); // no loop
     // Three steps of 5 frames of 735 samples, the last word's delay included.
-    QCOMPARE(le32(vgm, 0x18), 3u * 5 * 735);
-    const VgmLog log = parseVgm(vgm);
+    QCOMPARE(Le32(vgm, 0x18), 3u * 5 * 735);
+    const VgmLog log = ParseVgm(vgm);
     QVERIFY(log.ended);
-    QCOMPARE(log.end, le32(vgm, 0x18));
+    QCOMPARE(log.end, Le32(vgm, 0x18));
     QCOMPARE(vgm.back(), std::uint8_t { 0x66 });
 }
 
 void TestVgmWriter::setsUpEveryChannelBeforeTheFirstNote()
 {
-    const VgmLog log = parseVgm(vgmOf("00 00 05 0A 14 FF"));
+    const VgmLog log = ParseVgm(VgmOf("00 00 05 0A 14 FF"));
     QVERIFY(log.ended);
     QCOMPARE(log.end, 0u);
     std::set<std::tuple<int, int>> written;
@@ -200,13 +200,13 @@ void TestVgmWriter::writesEachWord()
     QFETCH(QString, events);
     QFETCH(int, end);
 
-    const std::size_t setUp = parseVgm(vgmOf("00 00 05 0A 14 FF")).writes.size();
-    const std::vector<std::uint8_t> vgm = vgmOf(hex.constData());
-    const VgmLog log = parseVgm(vgm);
+    const std::size_t setUp = ParseVgm(VgmOf("00 00 05 0A 14 FF")).writes.size();
+    const std::vector<std::uint8_t> vgm = VgmOf(hex.constData());
+    const VgmLog log = ParseVgm(vgm);
     QVERIFY(log.ended);
-    QCOMPARE(eventText(log, setUp), events);
+    QCOMPARE(EventText(log, setUp), events);
     QCOMPARE(log.end, static_cast<std::uint32_t>(end));
-    QCOMPARE(le32(vgm, 0x18), static_cast<std::uint32_t>(end));
+    QCOMPARE(Le32(vgm, 0x18), static_cast<std::uint32_t>(end));
 }
 
 void TestVgmWriter::longWaitsAreSplit()
@@ -216,17 +216,18 @@ void TestVgmWriter::longWaitsAreSplit()
     for (int i = 0; i < 12; ++i)
         hex += " C0 11 C0";
     hex += " FF";
-    const std::vector<std::uint8_t> vgm = vgmOf(hex.c_str());
-    const VgmLog log = parseVgm(vgm);
+    const std::vector<std::uint8_t> vgm = VgmOf(hex.c_str());
+    const VgmLog log = ParseVgm(vgm);
     QVERIFY(log.ended);
     QCOMPARE(log.end, 24u * 4 * 64 * 735);
-    QCOMPARE(le32(vgm, 0x18), log.end);
+    QCOMPARE(Le32(vgm, 0x18), log.end);
 }
 
 void TestVgmWriter::defaultPatchesKeepTheBytesTheyAlwaysMade()
 {
-    // The VGM of the worked example as the writer made it with its one built-in voice.
-    const std::vector<std::uint8_t> vgm = vgmOf("2C 01 05 0A 14 18 4A 94 40 00 FF");
+    // The VGM of C3 and F#2 with a key-off two steps later, as the writer made it with its one
+    // built-in voice.
+    const std::vector<std::uint8_t> vgm = VgmOf("2C 01 05 0A 14 18 4A 94 40 00 FF");
     const QByteArray hash = QCryptographicHash::hash(
         QByteArrayView(vgm.data(), static_cast<qsizetype>(vgm.size())), QCryptographicHash::Sha1);
     QCOMPARE(hash.toHex(), QByteArray("be1da4fa2e3c2185ce4fe49f952d59e1647cbb01"));
@@ -238,8 +239,8 @@ void TestVgmWriter::eachTrackGetsItsOwnPatch()
     SongPatches patches;
     for (std::size_t track = 0; track < patches.size(); ++track)
         patches[track] = builtIn[track + 1];
-    const ExactBytes bytes(bytesFromHex("00 00 05 0A 14 FF"));
-    const VgmLog log = parseVgm(WriteVgm(ReadMusicFile(bytes.span()), patches).bytes);
+    const ExactBytes bytes(BytesFromHex("00 00 05 0A 14 FF"));
+    const VgmLog log = ParseVgm(WriteVgm(ReadMusicFile(bytes.span()), patches).bytes);
     std::map<std::tuple<int, int>, int> last;
     for (const Write& w : log.writes)
         last[{ w.port, w.reg }] = w.value;

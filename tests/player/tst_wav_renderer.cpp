@@ -13,17 +13,17 @@
 
 namespace {
 
-std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at)
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at)
 {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
-std::uint32_t le16(const std::vector<std::uint8_t>& b, std::size_t at)
+std::uint32_t Le16(const std::vector<std::uint8_t>& b, std::size_t at)
 {
     return b[at] | b[at + 1] << 8;
 }
 
-std::vector<std::uint8_t> render(const std::vector<std::uint8_t>& music)
+std::vector<std::uint8_t> Render(const std::vector<std::uint8_t>& music)
 {
     const ExactBytes bytes(music);
     const VgmResult vgm = WriteVgm(ReadMusicFile(bytes.span()));
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> render(const std::vector<std::uint8_t>& music)
 }
 
 // The pitch the chip makes from an F-number at a block.
-double chipPitch(int fnumber, int block)
+double ChipPitch(int fnumber, int block)
 {
     return fnumber * std::ldexp(1.0, block - 1) * 7670453.0 / (144.0 * 1048576.0);
 }
@@ -60,28 +60,28 @@ void TestWavRenderer::headerDescribesTheSamples()
 {
     // A4 on track 2 for one step, then 11 more: 12 steps of 5 frames.
     const std::vector<std::uint8_t> wav
-        = render(bytesFromHex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF"));
+        = Render(BytesFromHex("00 00 05 0A 14 61 D1 80 C0 11 C0 41 00 FF"));
     const std::uint32_t frames = 12 * 5 * 735;
     QCOMPARE(wav.size(), 44 + frames * 4);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(wav.data()), 4), QByteArray("RIFF"));
-    QCOMPARE(le32(wav, 4), wav.size() - 8);
+    QCOMPARE(Le32(wav, 4), wav.size() - 8);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(wav.data()) + 8, 8), QByteArray("WAVEfmt "));
-    QCOMPARE(le32(wav, 16), 16u);
-    QCOMPARE(le16(wav, 20), 1u); // PCM
-    QCOMPARE(le16(wav, 22), 2u); // stereo
-    QCOMPARE(le32(wav, 24), 44100u);
-    QCOMPARE(le32(wav, 28), 44100u * 4);
-    QCOMPARE(le16(wav, 32), 4u);
-    QCOMPARE(le16(wav, 34), 16u);
+    QCOMPARE(Le32(wav, 16), 16u);
+    QCOMPARE(Le16(wav, 20), 1u); // PCM
+    QCOMPARE(Le16(wav, 22), 2u); // stereo
+    QCOMPARE(Le32(wav, 24), 44100u);
+    QCOMPARE(Le32(wav, 28), 44100u * 4);
+    QCOMPARE(Le16(wav, 32), 4u);
+    QCOMPARE(Le16(wav, 34), 16u);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(wav.data()) + 36, 4), QByteArray("data"));
-    QCOMPARE(le32(wav, 40), frames * 4);
+    QCOMPARE(Le32(wav, 40), frames * 4);
 
     // The note is heard on both sides.
     double left = 0;
     double right = 0;
     for (std::size_t at = 44; at + 4 <= wav.size(); at += 4) {
-        left = std::max(left, std::abs(static_cast<std::int16_t>(le16(wav, at)) / 32768.0));
-        right = std::max(right, std::abs(static_cast<std::int16_t>(le16(wav, at + 2)) / 32768.0));
+        left = std::max(left, std::abs(static_cast<std::int16_t>(Le16(wav, at)) / 32768.0));
+        right = std::max(right, std::abs(static_cast<std::int16_t>(Le16(wav, at + 2)) / 32768.0));
     }
     QVERIFY2(left > 0.05 && right > 0.05, qPrintable(QString("peaks %1 %2").arg(left).arg(right)));
 }
@@ -94,13 +94,13 @@ void TestWavRenderer::noteSoundsAtItsPitch_data()
 
     // One note for 8 steps of 5 frames, 0.67 s; the pitch the chip makes, and the note's own.
     QTest::newRow("A4 on track 2")
-        << QByteArray("00 00 05 0A 14 E1 D1 C0 FF") << chipPitch(1081, 4) << 440.0;
+        << QByteArray("00 00 05 0A 14 E1 D1 C0 FF") << ChipPitch(1081, 4) << 440.0;
     QTest::newRow("C3 on track 1")
-        << QByteArray("00 00 05 0A 14 D8 41 C0 FF") << chipPitch(644, 3) << 130.81;
+        << QByteArray("00 00 05 0A 14 D8 41 C0 FF") << ChipPitch(644, 3) << 130.81;
     QTest::newRow("F#5 on track 6")
-        << QByteArray("00 00 05 0A 14 EE A1 C0 FF") << chipPitch(910, 5) << 739.99;
+        << QByteArray("00 00 05 0A 14 EE A1 C0 FF") << ChipPitch(910, 5) << 739.99;
     QTest::newRow("B6 on track 4")
-        << QByteArray("00 00 05 0A 14 F4 F1 C0 FF") << chipPitch(1214, 6) << 1975.53;
+        << QByteArray("00 00 05 0A 14 F4 F1 C0 FF") << ChipPitch(1214, 6) << 1975.53;
 }
 
 void TestWavRenderer::noteSoundsAtItsPitch()
@@ -109,7 +109,7 @@ void TestWavRenderer::noteSoundsAtItsPitch()
     QFETCH(double, pitch);
     QFETCH(double, named);
 
-    const std::vector<double> left = LeftChannel(render(bytesFromHex(hex.constData())));
+    const std::vector<double> left = LeftChannel(Render(BytesFromHex(hex.constData())));
     // 0.3 s from 50 ms on, while the note sounds.
     const std::span<const double> part = std::span(left).subspan(2205, 13230);
     const double strongest = StrongestFrequency(part, 44100, 40, 8000);
@@ -140,9 +140,9 @@ void TestWavRenderer::secondOnsetFollowsByTheStepsDelay()
     QFETCH(QByteArray, hex);
     QFETCH(double, gap);
 
-    const std::vector<double> left = LeftChannel(render(bytesFromHex(hex.constData())));
-    const std::size_t first = OnsetOf(left, chipPitch(1081, 4), 44100);
-    const std::size_t second = OnsetOf(left, chipPitch(810, 5), 44100);
+    const std::vector<double> left = LeftChannel(Render(BytesFromHex(hex.constData())));
+    const std::size_t first = OnsetOf(left, ChipPitch(1081, 4), 44100);
+    const std::size_t second = OnsetOf(left, ChipPitch(810, 5), 44100);
     const double measured = (static_cast<double>(second) - static_cast<double>(first)) / 44100;
     QVERIFY2(std::abs(measured - gap) < 0.003,
         qPrintable(QString("onsets %1 s apart, not %2 s").arg(measured).arg(gap)));
@@ -152,7 +152,7 @@ void TestWavRenderer::refusesWhatIsNotVgm()
 {
     std::vector<std::uint8_t> wavBytes;
     MemorySink wav(wavBytes);
-    const std::vector<std::uint8_t> junk = bytesFromHex("00 00 05 0A 14 FF");
+    const std::vector<std::uint8_t> junk = BytesFromHex("00 00 05 0A 14 FF");
     const RenderResult result = RenderWav(junk, wav);
     QVERIFY(!result.ok);
     QCOMPARE(QString::fromStdString(result.error), QString("not a VGM file"));
@@ -161,7 +161,7 @@ void TestWavRenderer::refusesWhatIsNotVgm()
 
 void TestWavRenderer::reportsProgressUpToTheEnd()
 {
-    const ExactBytes bytes(bytesFromHex("00 00 05 0A 14 E1 D1 C0 FF"));
+    const ExactBytes bytes(BytesFromHex("00 00 05 0A 14 E1 D1 C0 FF"));
     const VgmResult vgm = WriteVgm(ReadMusicFile(bytes.span()));
     std::vector<std::uint8_t> wavBytes;
     MemorySink wav(wavBytes);

@@ -28,7 +28,7 @@ struct Run {
     QString err;
 };
 
-Run run(const QStringList& arguments, const QString& folder)
+Run RunOmbrixMusic(const QStringList& arguments, const QString& folder)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
@@ -40,14 +40,14 @@ Run run(const QStringList& arguments, const QString& folder)
         QString::fromUtf8(process.readAllStandardError()) };
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray readFile(const QString& path)
+QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -68,24 +68,24 @@ private slots:
 void TestSongCli::buildWritesTheWindowsBytes()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("song.ombrix"), kWorkedExample);
+    WriteFile(dir.filePath("song.ombrix"), kWorkedExample);
 
-    Run r = run({ "build", "song.ombrix", "-o", "out/../music.bin" }, dir.path());
+    Run r = RunOmbrixMusic({ "build", "song.ombrix", "-o", "out/../music.bin" }, dir.path());
     QCOMPARE(r.status, 1); // no folder "out": nothing written
     QVERIFY(!QFile::exists(dir.filePath("music.bin")));
 
-    r = run({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
+    r = RunOmbrixMusic({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(readFile(dir.filePath("music.bin")), kWorkedExampleBytes);
+    QCOMPARE(ReadFile(dir.filePath("music.bin")), kWorkedExampleBytes);
 
     // Without -o the file is output.bin in the current folder, as the window's build names it.
-    r = run({ "build", "song.ombrix" }, dir.path());
+    r = RunOmbrixMusic({ "build", "song.ombrix" }, dir.path());
     QCOMPARE(r.status, 0);
-    QCOMPARE(readFile(dir.filePath("output.bin")), kWorkedExampleBytes);
+    QCOMPARE(ReadFile(dir.filePath("output.bin")), kWorkedExampleBytes);
 
     // An output.bin is no song file to build.
-    r = run({ "build", "output.bin", "-o", "again.bin" }, dir.path());
+    r = RunOmbrixMusic({ "build", "output.bin", "-o", "again.bin" }, dir.path());
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.startsWith("ombrix-music: output.bin: not a song file"), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.filePath("again.bin")));
@@ -111,16 +111,16 @@ void TestSongCli::commandsReadSongFiles()
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
     QTemporaryDir dir;
-    writeFile(dir.filePath("song.ombrix"), kWorkedExample);
-    const Run r = run(arguments, dir.path());
+    WriteFile(dir.filePath("song.ombrix"), kWorkedExample);
+    const Run r = RunOmbrixMusic(arguments, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, output);
 
     // vgm plays the song exactly as it plays the file the build writes.
-    writeFile(dir.filePath("output.bin"), kWorkedExampleBytes);
-    QCOMPARE(run({ "vgm", "song.ombrix", "-o", "a.vgm" }, dir.path()).status, 0);
-    QCOMPARE(run({ "vgm", "output.bin", "-o", "b.vgm" }, dir.path()).status, 0);
-    QCOMPARE(readFile(dir.filePath("a.vgm")), readFile(dir.filePath("b.vgm")));
+    WriteFile(dir.filePath("output.bin"), kWorkedExampleBytes);
+    QCOMPARE(RunOmbrixMusic({ "vgm", "song.ombrix", "-o", "a.vgm" }, dir.path()).status, 0);
+    QCOMPARE(RunOmbrixMusic({ "vgm", "output.bin", "-o", "b.vgm" }, dir.path()).status, 0);
+    QCOMPARE(ReadFile(dir.filePath("a.vgm")), ReadFile(dir.filePath("b.vgm")));
 }
 
 void TestSongCli::refusesBrokenSongFiles()
@@ -128,13 +128,13 @@ void TestSongCli::refusesBrokenSongFiles()
     QTemporaryDir dir;
     QByteArray broken(kWorkedExample);
     broken.replace("F#2", "E#2");
-    writeFile(dir.filePath("broken.ombrix"), broken);
+    WriteFile(dir.filePath("broken.ombrix"), broken);
     for (const char* command : { "build", "list", "check", "vgm", "wav" }) {
         QStringList arguments { command, "broken.ombrix" };
         if (QByteArray(command) == "vgm" || QByteArray(command) == "wav")
             arguments << "-o"
                       << "out";
-        const Run r = run(arguments, dir.path());
+        const Run r = RunOmbrixMusic(arguments, dir.path());
         QCOMPARE(r.status, 1);
         QCOMPARE(r.err,
             QString("ombrix-music: broken.ombrix: not a song this program reads: line 8: step 0, "
@@ -145,8 +145,8 @@ void TestSongCli::refusesBrokenSongFiles()
     // A newer program's key is skipped, with one warning.
     QByteArray newer(kWorkedExample);
     newer.replace("View 0\n", "Swing 60\nView 0\n");
-    writeFile(dir.filePath("newer.ombrix"), newer);
-    const Run r = run({ "check", "newer.ombrix" }, dir.path());
+    WriteFile(dir.filePath("newer.ombrix"), newer);
+    const Run r = RunOmbrixMusic({ "check", "newer.ombrix" }, dir.path());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err,
         QString("ombrix-music: newer.ombrix: warning: skipped 1 line with a key this program does "

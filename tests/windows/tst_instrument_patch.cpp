@@ -23,7 +23,7 @@ namespace {
 
 // A patch whose fields all differ from the window's initial texts and from one another
 // where they can: AM on OP2, OP4 on the left speaker only.
-FmPatch sample()
+FmPatch Sample()
 {
     FmPatch p = BuiltInPatches()[4]; // Bell
     p.name = "Glass Bell";
@@ -35,12 +35,12 @@ FmPatch sample()
     return p;
 }
 
-QLineEdit* field(QWidget* w, const QString& name) { return w->findChild<QLineEdit*>(name); }
+QLineEdit* Field(QWidget* w, const QString& name) { return w->findChild<QLineEdit*>(name); }
 
-QCheckBox* box(QWidget* w, const QString& name) { return w->findChild<QCheckBox*>(name); }
+QCheckBox* Box(QWidget* w, const QString& name) { return w->findChild<QCheckBox*>(name); }
 
 // Every field's text and every box's state, by object name.
-QStringList fieldStates(Instrument& w)
+QStringList FieldStates(Instrument& w)
 {
     QStringList states;
     for (const QLineEdit* edit : w.clientArea()->findChildren<QLineEdit*>())
@@ -51,10 +51,10 @@ QStringList fieldStates(Instrument& w)
     return states;
 }
 
-bool isRed(const QLineEdit* edit) { return edit->palette().color(QPalette::Text) == Qt::red; }
+bool IsRed(const QLineEdit* edit) { return edit->palette().color(QPalette::Text) == Qt::red; }
 
 // The text of the message box `open` shows; the box is then closed (or answered `button`).
-QString boxText(
+QString BoxText(
     const std::function<void()>& open, QMessageBox::StandardButton button = QMessageBox::NoButton)
 {
     QString text;
@@ -67,7 +67,7 @@ QString boxText(
 }
 
 // Runs `open`, which shows a file dialog, and picks `path` in it.
-bool pickInFileDialog(const std::function<void()>& open, const QString& path)
+bool PickInFileDialog(const std::function<void()>& open, const QString& path)
 {
     return WhileModal<QFileDialog>(open, [&](QFileDialog* dialog) {
         // As a user types it into the dialog's name field.
@@ -79,7 +79,7 @@ bool pickInFileDialog(const std::function<void()>& open, const QString& path)
 }
 
 struct Editing {
-    explicit Editing(const FmPatch& patch = sample())
+    explicit Editing(const FmPatch& patch = Sample())
     {
         window = new Instrument;
         window->editPatch(patch, [this](const FmPatch& p) { stored.push_back(p); });
@@ -121,31 +121,31 @@ private slots:
 
 void TestInstrumentPatch::fieldsShowThePatch()
 {
-    const FmPatch p = sample();
+    const FmPatch p = Sample();
     Editing e;
     Instrument* w = e.window;
     for (int n = 0; n < 4; ++n) {
         const FmOperator& o = p.operators[n];
         const QString i = "_" + QString::number(n);
-        QCOMPARE(field(w, "Text1" + i)->text(), QString::number(o.detune));
-        QCOMPARE(field(w, "Text2" + i)->text(), QString::number(o.multiple));
-        QCOMPARE(field(w, "Text3" + i)->text(), QString::number(o.totalLevel));
-        QCOMPARE(field(w, "Text4" + i)->text(), QString::number(o.rateScaling));
-        QCOMPARE(field(w, "Text5" + i)->text(), QString::number(o.attackRate));
-        QCOMPARE(box(w, "Check1" + i)->isChecked(), o.amplitudeModulation == 1);
-        QCOMPARE(field(w, "Text7" + i)->text(), QString::number(o.firstDecayRate));
-        QCOMPARE(field(w, "Text8" + i)->text(), QString::number(o.secondDecayRate));
-        QCOMPARE(field(w, "Text9" + i)->text(), QString::number(o.firstDecayLevel));
-        QCOMPARE(field(w, "Text10" + i)->text(), QString::number(o.releaseRate));
-        QCOMPARE(field(w, "Text11" + i)->text(), QString::number(o.ssgEg));
+        QCOMPARE(Field(w, "Text1" + i)->text(), QString::number(o.detune));
+        QCOMPARE(Field(w, "Text2" + i)->text(), QString::number(o.multiple));
+        QCOMPARE(Field(w, "Text3" + i)->text(), QString::number(o.totalLevel));
+        QCOMPARE(Field(w, "Text4" + i)->text(), QString::number(o.rateScaling));
+        QCOMPARE(Field(w, "Text5" + i)->text(), QString::number(o.attackRate));
+        QCOMPARE(Box(w, "Check1" + i)->isChecked(), o.amplitudeModulation == 1);
+        QCOMPARE(Field(w, "Text7" + i)->text(), QString::number(o.firstDecayRate));
+        QCOMPARE(Field(w, "Text8" + i)->text(), QString::number(o.secondDecayRate));
+        QCOMPARE(Field(w, "Text9" + i)->text(), QString::number(o.firstDecayLevel));
+        QCOMPARE(Field(w, "Text10" + i)->text(), QString::number(o.releaseRate));
+        QCOMPARE(Field(w, "Text11" + i)->text(), QString::number(o.ssgEg));
     }
-    QCOMPARE(field(w, "Text6")->text(), QString::number(p.algorithm));
-    QCOMPARE(field(w, "Text12")->text(), QString("2"));
-    QCOMPARE(field(w, "Text13")->text(), QString("5"));
-    QCOMPARE(field(w, "Text14")->text(), QString::number(p.feedback));
-    QVERIFY(box(w, "Check2")->isChecked());
-    QVERIFY(!box(w, "Check3")->isChecked());
-    QCOMPARE(field(w, "Text15")->text(), QString("Glass Bell"));
+    QCOMPARE(Field(w, "Text6")->text(), QString::number(p.algorithm));
+    QCOMPARE(Field(w, "Text12")->text(), QString("2"));
+    QCOMPARE(Field(w, "Text13")->text(), QString("5"));
+    QCOMPARE(Field(w, "Text14")->text(), QString::number(p.feedback));
+    QVERIFY(Box(w, "Check2")->isChecked());
+    QVERIFY(!Box(w, "Check3")->isChecked());
+    QCOMPARE(Field(w, "Text15")->text(), QString("Glass Bell"));
     QVERIFY(w->markedFields().isEmpty());
     QVERIFY(w->fieldsPatch() == p);
 }
@@ -222,10 +222,10 @@ void TestInstrumentPatch::fieldOutsideItsRangeIsMarkedAndKeepsTheWindow()
     QFETCH(QString, text);
     QFETCH(QString, tip);
     Editing e;
-    QLineEdit* edit = field(e.window, name);
+    QLineEdit* edit = Field(e.window, name);
     const QString before = edit->text();
     edit->setText(text);
-    QVERIFY(isRed(edit));
+    QVERIFY(IsRed(edit));
     QCOMPARE(edit->toolTip(), tip);
     QCOMPARE(e.window->markedFields(), QStringList { name });
     QVERIFY(!e.window->fieldsPatch());
@@ -236,12 +236,12 @@ void TestInstrumentPatch::fieldOutsideItsRangeIsMarkedAndKeepsTheWindow()
     QCOMPARE(QApplication::focusWidget(), edit);
 
     edit->setText(before);
-    QVERIFY(!isRed(edit));
+    QVERIFY(!IsRed(edit));
     QCOMPARE(edit->toolTip(), QString());
     QTest::mouseClick(e.window->Command2, Qt::LeftButton);
     QTRY_VERIFY(e.window.isNull());
     QCOMPARE(e.stored.size(), std::size_t(1));
-    QVERIFY(e.stored[0] == sample());
+    QVERIFY(e.stored[0] == Sample());
 }
 
 void TestInstrumentPatch::okAndEnterStoreThePatchOnce_data()
@@ -255,19 +255,19 @@ void TestInstrumentPatch::okAndEnterStoreThePatchOnce()
 {
     QFETCH(bool, enter);
     Editing e;
-    QLineEdit* tl = field(e.window, "Text3_3");
+    QLineEdit* tl = Field(e.window, "Text3_3");
     tl->setFocus();
     tl->selectAll();
     QTest::keyClicks(tl, " 40 ");
-    box(e.window, "Check1_0")->setChecked(true);
-    box(e.window, "Check3")->setChecked(true);
-    field(e.window, "Text15")->setText("Dull Bell");
+    Box(e.window, "Check1_0")->setChecked(true);
+    Box(e.window, "Check3")->setChecked(true);
+    Field(e.window, "Text15")->setText("Dull Bell");
     if (enter)
         QTest::keyClick(e.window->windowHandle(), Qt::Key_Return);
     else
         QTest::mouseClick(e.window->Command2, Qt::LeftButton);
     QTRY_VERIFY(e.window.isNull());
-    FmPatch expected = sample();
+    FmPatch expected = Sample();
     expected.operators[3].totalLevel = 40;
     expected.operators[0].amplitudeModulation = 1;
     expected.right = 1;
@@ -288,7 +288,7 @@ void TestInstrumentPatch::cancelEscAndTheCloseBoxDiscard()
 {
     QFETCH(int, way);
     Editing e;
-    field(e.window, "Text3_0")->setText("99");
+    Field(e.window, "Text3_0")->setText("99");
     if (way == 0)
         QTest::mouseClick(e.window->Command1, Qt::LeftButton);
     else if (way == 1)
@@ -318,14 +318,14 @@ void TestInstrumentPatch::editsReachThePreview()
     Editing e;
     std::vector<FmPatch> previewed;
     e.window->onFieldsChanged = [&](const FmPatch& p) { previewed.push_back(p); };
-    field(e.window, "Text2_1")->setText("3");
+    Field(e.window, "Text2_1")->setText("3");
     QCOMPARE(previewed.size(), std::size_t(1));
     QCOMPARE(int(previewed.back().operators[1].multiple), 3);
-    field(e.window, "Text2_1")->setText("30"); // out of range: nothing to play
+    Field(e.window, "Text2_1")->setText("30"); // out of range: nothing to play
     QCOMPARE(previewed.size(), std::size_t(1));
-    box(e.window, "Check2")->setChecked(false);
+    Box(e.window, "Check2")->setChecked(false);
     QCOMPARE(previewed.size(), std::size_t(1));
-    field(e.window, "Text2_1")->setText("4");
+    Field(e.window, "Text2_1")->setText("4");
     QCOMPARE(previewed.size(), std::size_t(2));
     QCOMPARE(int(previewed.back().left), 0);
     e.window->mnuBuiltIn->actions().at(5)->trigger(); // a whole patch at once: one preview
@@ -343,17 +343,17 @@ void TestInstrumentPatch::brokenFileIsRefusedAndTheFieldsStay()
     file.close();
 
     Editing e;
-    field(e.window, "Text3_0")->setText("77"); // typed, not yet stored
-    const QStringList before = fieldStates(*e.window);
-    const QString text = boxText([&] { QVERIFY(!e.window->openInstrumentFile(path)); });
+    Field(e.window, "Text3_0")->setText("77"); // typed, not yet stored
+    const QStringList before = FieldStates(*e.window);
+    const QString text = BoxText([&] { QVERIFY(!e.window->openInstrumentFile(path)); });
     QCOMPARE(text, "Cannot read \"" + path + "\": a TFI file is 42 bytes, this one has 41");
-    QCOMPARE(fieldStates(*e.window), before);
+    QCOMPARE(FieldStates(*e.window), before);
     QVERIFY(e.window->instrumentFilePath().isEmpty());
 
     const QString missing = dir.filePath("gone.dmp");
-    QCOMPARE(boxText([&] { e.window->openInstrumentFile(missing); }),
+    QCOMPARE(BoxText([&] { e.window->openInstrumentFile(missing); }),
         "Cannot read \"" + missing + "\": No such file or directory");
-    QCOMPARE(fieldStates(*e.window), before);
+    QCOMPARE(FieldStates(*e.window), before);
 }
 
 void TestInstrumentPatch::savedAsTfiAndOpenedAgainFillsTheSameFields()
@@ -368,21 +368,21 @@ void TestInstrumentPatch::savedAsTfiAndOpenedAgainFillsTheSameFields()
     const char* texts[]
         = { "Text2", "Text3", "Text4", "Text5", "Text7", "Text8", "Text9", "Text10", "Text11" };
     for (int n = 0; n < 4; ++n) {
-        field(first.window, QString("Text1_%1").arg(n))->setText(QString::number(detunes[n]));
+        Field(first.window, QString("Text1_%1").arg(n))->setText(QString::number(detunes[n]));
         for (int r = 0; r < 9; ++r)
-            field(first.window, QString("%1_%2").arg(texts[r]).arg(n))
+            Field(first.window, QString("%1_%2").arg(texts[r]).arg(n))
                 ->setText(QString::number(values[r] + n));
     }
-    field(first.window, "Text6")->setText("6");
-    field(first.window, "Text14")->setText("3");
-    field(first.window, "Text15")->setText("Tubular");
+    Field(first.window, "Text6")->setText("6");
+    Field(first.window, "Text14")->setText("3");
+    Field(first.window, "Text15")->setText("Tubular");
     QVERIFY(first.window->markedFields().isEmpty());
     QVERIFY(first.window->saveInstrumentFile(path));
     QCOMPARE(first.window->instrumentFilePath(), path);
 
     Editing second(BuiltInPatches()[6]);
     QVERIFY(second.window->openInstrumentFile(path));
-    QCOMPARE(fieldStates(*second.window), fieldStates(*first.window));
+    QCOMPARE(FieldStates(*second.window), FieldStates(*first.window));
     QCOMPARE(second.window->instrumentFilePath(), path);
 }
 
@@ -391,10 +391,10 @@ void TestInstrumentPatch::fileMenuGoesThroughTheFileDialogs()
     QTemporaryDir dir;
     Editing e;
     e.window->onFieldsChanged = {};
-    field(e.window, "Text12")->setText("0");
-    field(e.window, "Text13")->setText("0");
-    box(e.window, "Check1_1")->setChecked(false);
-    box(e.window, "Check3")->setChecked(true);
+    Field(e.window, "Text12")->setText("0");
+    Field(e.window, "Text13")->setText("0");
+    Box(e.window, "Check1_1")->setChecked(false);
+    Box(e.window, "Check3")->setChecked(true);
     // The dialog offers the patch's name; a name typed without an extension takes the chosen
     // type's (TFI first).
     QString offered;
@@ -405,21 +405,21 @@ void TestInstrumentPatch::fileMenuGoesThroughTheFileDialogs()
         });
     QCOMPARE(offered, QString("Glass Bell.tfi"));
     QVERIFY(e.window->instrumentFilePath().isEmpty());
-    QVERIFY(pickInFileDialog([&] { e.window->mnuSaveAs->trigger(); }, dir.filePath("menu")));
+    QVERIFY(PickInFileDialog([&] { e.window->mnuSaveAs->trigger(); }, dir.filePath("menu")));
     const QString saved = dir.filePath("menu.tfi");
     QCOMPARE(e.window->instrumentFilePath(), saved);
     const PatchFileRead read = ReadPatchFile(saved.toStdString());
     QVERIFY2(read.ok, read.error.c_str());
 
     // "Save Instrument" writes to the same file without asking.
-    field(e.window, "Text3_0")->setText("3");
+    Field(e.window, "Text3_0")->setText("3");
     e.window->mnuSave->trigger();
     QCOMPARE(int(ReadPatchFile(saved.toStdString()).patch.operators[0].totalLevel), 3);
 
     Editing other(kDefaultPatch);
-    QVERIFY(pickInFileDialog([&] { other.window->mnuOpen->trigger(); }, saved));
-    QCOMPARE(field(other.window, "Text3_0")->text(), QString("3"));
-    QCOMPARE(field(other.window, "Text15")->text(), QString("menu"));
+    QVERIFY(PickInFileDialog([&] { other.window->mnuOpen->trigger(); }, saved));
+    QCOMPARE(Field(other.window, "Text3_0")->text(), QString("3"));
+    QCOMPARE(Field(other.window, "Text15")->text(), QString("menu"));
 }
 
 void TestInstrumentPatch::savingAsksBeforeLeavingOutWhatTheFormatCannotKeep()
@@ -427,16 +427,16 @@ void TestInstrumentPatch::savingAsksBeforeLeavingOutWhatTheFormatCannotKeep()
     QTemporaryDir dir;
     Editing e; // AM on OP2, AMS, FMS, right speaker off
     const QString tfi = dir.filePath("lossy.tfi");
-    QCOMPARE(boxText([&] { QVERIFY(!e.window->saveInstrumentFile(tfi)); }, QMessageBox::No),
+    QCOMPARE(BoxText([&] { QVERIFY(!e.window->saveInstrumentFile(tfi)); }, QMessageBox::No),
         QString("A TFI file does not keep AM, AMS, FMS, Left/Right. Save the patch without it?"));
     QVERIFY(!QFile::exists(tfi));
-    boxText([&] { QVERIFY(e.window->saveInstrumentFile(tfi)); }, QMessageBox::Yes);
+    BoxText([&] { QVERIFY(e.window->saveInstrumentFile(tfi)); }, QMessageBox::Yes);
     QVERIFY(QFile::exists(tfi));
 
-    box(e.window, "Check3")->setChecked(true);
+    Box(e.window, "Check3")->setChecked(true);
     const QString dmp = dir.filePath("kept.dmp");
     QVERIFY(e.window->saveInstrumentFile(dmp)); // DMP keeps all of it: no question
-    FmPatch expected = sample();
+    FmPatch expected = Sample();
     expected.right = 1;
     expected.name = "kept";
     QVERIFY(ReadPatchFile(dmp.toStdString()).patch == expected);
@@ -447,18 +447,18 @@ void TestInstrumentPatch::saveFailureIsShownNamingTheFile()
     QTemporaryDir dir;
     Editing e(kDefaultPatch);
     const QString nowhere = dir.filePath("no/such/folder.dmp");
-    QCOMPARE(boxText([&] { QVERIFY(!e.window->saveInstrumentFile(nowhere)); }),
+    QCOMPARE(BoxText([&] { QVERIFY(!e.window->saveInstrumentFile(nowhere)); }),
         "Cannot create \"" + nowhere + "\": No such file or directory");
     const QString opm = dir.filePath("bank.opm");
-    QCOMPARE(boxText([&] { QVERIFY(!e.window->saveInstrumentFile(opm)); }),
+    QCOMPARE(BoxText([&] { QVERIFY(!e.window->saveInstrumentFile(opm)); }),
         "Cannot write \"" + opm
             + "\": patches are saved as TFI or DMP (a name ending in .tfi or .dmp)");
-    field(e.window, "Text3_2")->setText("200");
+    Field(e.window, "Text3_2")->setText("200");
     const QString tfi = dir.filePath("x.tfi");
-    QCOMPARE(boxText([&] { QVERIFY(!e.window->saveInstrumentFile(tfi)); }),
+    QCOMPARE(BoxText([&] { QVERIFY(!e.window->saveInstrumentFile(tfi)); }),
         "Cannot write \"" + tfi + "\": the fields marked in red hold no value in their range.");
     QVERIFY(!QFile::exists(tfi));
-    QCOMPARE(field(e.window, "Text3_2")->text(), QString("200"));
+    QCOMPARE(Field(e.window, "Text3_2")->text(), QString("200"));
     QVERIFY(e.window->instrumentFilePath().isEmpty());
 }
 
@@ -467,7 +467,7 @@ void TestInstrumentPatch::classicWindowMarksNothingAndItsMenuDoesNothing()
     Instrument window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QLineEdit* tl = field(&window, "Text3_0");
+    QLineEdit* tl = Field(&window, "Text3_0");
     const QPalette palette = tl->palette();
     tl->setText("300");
     QCOMPARE(tl->palette(), palette);
