@@ -4,6 +4,7 @@
 
 #include "caption.h"
 #include "instrument_editing.h"
+#include "note_entry.h"
 #include "rom_building.h"
 #include "window_song.h"
 
@@ -66,6 +67,8 @@ ComposerMode::ComposerMode(Form1& window)
         connect(field, &QLineEdit::textChanged, this, [this] { noticeChangesSoon(); });
     connect(
         m_window.TrackPos, &QAbstractSlider::valueChanged, this, [this] { noticeChangesSoon(); });
+
+    m_noteEntry = new NoteEntry(*this);
 
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(1000); // the copy is at most about a second behind the screen

@@ -14,6 +14,7 @@
 #include <memory>
 
 class Form1;
+class NoteEntry;
 class QAction;
 class QCloseEvent;
 class QMenu;
@@ -68,6 +69,8 @@ public:
     // Changes the song as one undo step: e.g. [](SongDocument& s) { s.extraFacts["Patch1"] = t; }
     void changeSong(const std::function<void(SongDocument&)>& change);
     const UndoHistory& undoHistory() const { return m_history; }
+    // Notes from the computer keyboard and MIDI; its preview signals are for the sound.
+    NoteEntry* noteEntry() const { return m_noteEntry; }
     QString songFilePath() const { return m_filePath; }
     bool isModified() const { return m_history.isModified(); }
 
@@ -122,5 +125,6 @@ private:
     OpenedFile m_startNote; // the file opened at start, while its note waits
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
+    NoteEntry* m_noteEntry = nullptr;
     std::array<const QObject*, 3> m_settingsFields {}; // Intro, Breaks, Tempo
 };

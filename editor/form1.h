@@ -86,6 +86,10 @@ public:
     void Piano_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
     void OctaveSel_Change();
     void Label4_Click();
+    // The piano's note entry with a button held, for any cell code: the cursor cell painted
+    // green, the song grown to the cursor, the code stored and its text printed. False on the
+    // effects row, which takes nothing.
+    bool EnterCodeAtCursor(std::int32_t code);
 
     // Settings fields (form1.cpp).
     void Text1_Change();

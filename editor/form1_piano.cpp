@@ -42,17 +42,23 @@ void Form1::Piano_MouseMove(std::int16_t Button, std::int16_t Shift, float X, fl
 
     if (Button == 0)
         return;
-    const GridChange change = PianoNoteEntry(m, firstVisibleStep(), hit.code);
+    EnterCodeAtCursor(hit.code);
+}
+
+bool Form1::EnterCodeAtCursor(std::int32_t code)
+{
+    const GridChange change = PianoNoteEntry(m, firstVisibleStep(), code);
     if (change.writes().empty())
-        return; // the effects row takes no notes
+        return false; // the effects row takes no notes
     const GridRect cell = GridCellRect(m.CursorCol, m.CursorRow);
     const QRect cellRect(cell.x, cell.y, cell.width, cell.height);
     FillOpaque(Tracker->image, cellRect, qRgb(0, 255, 0));
     ApplyGridChange(change); // with the full redraw when the song grew
     // The note display shows this same code's text.
     const GridPoint text = GridCellTextOrigin(m.CursorCol, m.CursorRow);
-    m_cellTexts->draw(Tracker->image, text.x, text.y, hit.code);
+    m_cellTexts->draw(Tracker->image, text.x, text.y, code);
     Tracker->update(cellRect.translated(Tracker->contentsRect().topLeft()));
+    return true;
 }
 
 void Form1::Piano_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y)

@@ -29,6 +29,8 @@ packages=(
     xdotool
     x11-utils
     x11-apps
+    x11-xkb-utils
+    xkb-data
     imagemagick
     openbox
     desktop-file-utils

@@ -4,6 +4,7 @@
 
 #include "composer/composer_mode.h"
 #include "composer/instrument_editing.h"
+#include "composer/note_entry.h"
 #include "editor/form1.h"
 #include "editor/grid_geometry.h"
 #include "song/cell_codes.h"
@@ -40,6 +41,7 @@ ComposerPlayback::ComposerPlayback(ComposerMode& composer)
     setObjectName("ComposerPlayback");
     attachMenu();
     attachPianoPreview();
+    attachKeyPreview();
     m_windowWidget = &m_window;
     for (std::size_t i = 0; i < 6; ++i) {
         m_captions[i] = m_window.Label1[i];
@@ -103,6 +105,20 @@ void ComposerPlayback::attachPianoPreview()
               endPreview();
               up(button, shift, x, y);
           };
+}
+
+void ComposerPlayback::attachKeyPreview()
+{
+    // Notes from the computer keyboard and MIDI sound while their key is held; each press
+    // strikes its note anew, also the one sounding.
+    NoteEntry* keys = m_composer.noteEntry();
+    if (!keys)
+        return;
+    connect(keys, &NoteEntry::previewNote, this, [this](std::int32_t track, std::int32_t code) {
+        m_previewCode = 0;
+        sound(track - 1, code);
+    });
+    connect(keys, &NoteEntry::previewEnded, this, [this] { endPreview(); });
 }
 
 void ComposerPlayback::playSong() { start(0); }
@@ -200,7 +216,11 @@ void ComposerPlayback::previewEntered(std::int16_t button)
     const std::int32_t step = m_window.cursorStep();
     if (row < 0 || row >= Module1::kTracks || step >= m.SongLength)
         return; // the effects row takes no notes
-    const std::int32_t code = m.cell(row, step);
+    sound(row, m.cell(row, step));
+}
+
+void ComposerPlayback::sound(std::int32_t row, std::int32_t code)
+{
     if (code < 1 || code >= kCellEndSignal || code == m_previewCode)
         return;
     m_previewCode = code;

@@ -17,9 +17,9 @@ class QWidget;
 
 // Playback in composer mode: the "Play" menu (Play Song F5, Play From Cursor F6, Stop F8 and
 // Escape while playing), the ruler marking the step being heard with the view following it,
-// mute and solo on the track captions, and the piano's note preview. Playing takes a copy of
-// the song, so editing goes on meanwhile and is heard from the next play. Building, opening a
-// file and closing the window stop playback first.
+// mute and solo on the track captions, and the note preview of the piano, the computer keyboard
+// and MIDI. Playing takes a copy of the song, so editing goes on meanwhile and is heard from the
+// next play. Building, opening a file and closing the window stop playback first.
 class ComposerPlayback : public QObject {
 public:
     // Attaches to composer mode's window; goes before the composer mode it plays.
@@ -45,10 +45,13 @@ protected:
 private:
     void attachMenu();
     void attachPianoPreview();
+    void attachKeyPreview();
     bool start(std::int64_t gridStep);
     void follow();
     void showMuted();
     void previewEntered(std::int16_t button);
+    // Sounds a note code on track row + 1 until endPreview(), unless it sounds already.
+    void sound(std::int32_t row, std::int32_t code);
     void endPreview();
     void tellNoSound(const QString& what);
 
