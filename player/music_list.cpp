@@ -23,6 +23,14 @@ std::string ByteHex(std::int32_t value)
 
 } // namespace
 
+void AppendWordColumns(std::string& out, const CommandWord& w)
+{
+    AppendColumn(out, WordHex(w.word), 8);
+    AppendColumn(
+        out, w.track == 0 ? (w.kind == WordKind::Rest ? "-" : "?") : std::to_string(w.track), 9);
+    AppendColumn(out, KeyText(w), 7);
+}
+
 std::string ListMusicFile(const MusicFile& file)
 {
     const MusicHeader& h = file.header;
@@ -34,10 +42,7 @@ std::string ListMusicFile(const MusicFile& file)
     out += "Word    Track    Key    Delay    Step\n";
     for (const PlacedWord& p : file.words) {
         const CommandWord& w = p.word;
-        AppendColumn(out, WordHex(w.word), 8);
-        AppendColumn(out,
-            w.track == 0 ? (w.kind == WordKind::Rest ? "-" : "?") : std::to_string(w.track), 9);
-        AppendColumn(out, KeyText(w), 7);
+        AppendWordColumns(out, w);
         AppendColumn(out, std::to_string(w.delaySteps), 9);
         out += std::to_string(p.step);
         out += '\n';

@@ -13,3 +13,7 @@
 //   Word    Track    Key    Delay    Step
 //   184     1        C3     0        0
 std::string ListMusicFile(const MusicFile& file);
+
+// The columns "Word    Track    Key    " of one word's line, as the listing writes them (and
+// the structured view of composer mode shows them).
+void AppendWordColumns(std::string& out, const CommandWord& word);
