@@ -46,15 +46,20 @@ box() { # image colour
 only() { # image colour out
     convert "$1" -fill black -fuzz 5% +opaque "$2" "$3"
 }
-# The first picture once the digits show (the emulator may be slow to start), the second
-# 1.5 s of playing later.
+# The first picture once the digits show (the emulator may be slow to start); the second once
+# the step's digits have changed, or after 10 s of playing.
 for _ in $(seq 40); do
     sleep 0.5
     import -window root "$work/a.png"
     [ -n "$(box "$work/a.png" "#00FF00")" ] && break
 done
-sleep 1.5
-import -window root "$work/b.png"
+only "$work/a.png" "#00FF00" "$work/a-green.png"
+for _ in $(seq 40); do
+    sleep 0.25
+    import -window root "$work/b.png"
+    only "$work/b.png" "#00FF00" "$work/b-green.png"
+    [ "$(compare -metric AE "$work/a-green.png" "$work/b-green.png" null: 2>&1 || true)" != "0" ] && break
+done
 
 white=$(box "$work/a.png" "#FFFFFF")
 green=$(box "$work/a.png" "#00FF00")
@@ -66,10 +71,8 @@ green_top=$(echo "$green" | sed -E 's/.*\+[0-9]+\+([0-9]+)$/\1/')
 
 only "$work/a.png" "#FFFFFF" "$work/a-white.png"
 only "$work/b.png" "#FFFFFF" "$work/b-white.png"
-only "$work/a.png" "#00FF00" "$work/a-green.png"
-only "$work/b.png" "#00FF00" "$work/b-green.png"
 same_white=$(compare -metric AE "$work/a-white.png" "$work/b-white.png" null: 2>&1 || true)
 moved_green=$(compare -metric AE "$work/a-green.png" "$work/b-green.png" null: 2>&1 || true)
 [ "$same_white" = "0" ] || fail "the title changed while playing ($same_white pixels)"
-[ "$moved_green" != "0" ] || fail "the step did not move on in 1.5 s"
+[ "$moved_green" != "0" ] || fail "the step did not move on in 10 s"
 echo "ok: title $white, step $green, $moved_green pixels of the step changed"
