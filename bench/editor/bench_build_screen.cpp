@@ -5,6 +5,7 @@
 #include "editor/form1.h"
 #include "song/cell_codes.h"
 
+#include "../build_bench_support.h"
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -14,38 +15,6 @@
 #include <memory>
 
 namespace {
-
-// Every cell of the longest song filled, notes and key-offs by turns.
-void FillLargestSong(Module1& m)
-{
-    m.reset();
-    m.ExtendSongToCursor(Module1::kMaxSongLength - 1);
-    for (std::int32_t step = 0; step < m.SongLength; ++step)
-        for (std::int32_t track = 0; track < Module1::kTracks; ++track)
-            m.cell(track, step) = (step + track) % 3 == 0
-                ? kCellKeyOff
-                : EncodeNote((step + track) % 8, step % 7, step % 2);
-}
-
-QString OutputPath() { return QCoreApplication::applicationDirPath() + "/" + kOutputFileName; }
-
-// Answers the build's box as soon as its own event loop runs, and keeps its title.
-class BoxAnswerer : public QObject {
-public:
-    QString lastTitle;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            lastTitle = box->windowTitle();
-            QMetaObject::invokeMethod(
-                box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
 
 std::unique_ptr<Form1> ShownWithLargestSong()
 {

@@ -11,6 +11,7 @@
 #include "playback/playback_vgm.h"
 #include "song/cell_codes.h"
 
+#include "output_restart_floor.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -103,40 +104,7 @@ void BM_PreviewToFirstBlock(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The floor of both: the sound output restarted, to its first pull, with a source that only
-// gives silence.
-class SilentSource final : public SampleSource {
-public:
-    void fill(std::int16_t* stereo, std::size_t frames) override
-    {
-        std::fill(stereo, stereo + 2 * frames, std::int16_t { 0 });
-        if (m_pulled.load() == Clock::time_point {})
-            m_pulled = Clock::now();
-    }
-    std::atomic<Clock::time_point> m_pulled {};
-};
-
-void BM_FloorOutputRestartToFirstBlock(benchmark::State& state)
-{
-    SilentSource source;
-    const std::unique_ptr<SoundOutput> output = MakeSoundOutput();
-    if (!output->open(source)) {
-        state.SkipWithError(output->error().c_str());
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        output->stop();
-        source.m_pulled = Clock::time_point {};
-        output->start();
-        while (source.m_pulled.load() == Clock::time_point {})
-            std::this_thread::yield();
-        state.SetIterationTime(
-            std::chrono::duration<double>(source.m_pulled.load() - start).count());
-    }
-    output->stop();
-    state.counters["latency_ms"] = 1000.0 * output->latencyFrames() / kOutputSampleRate;
-}
+// The floor of both (output_restart_floor.h).
 BENCHMARK(BM_FloorOutputRestartToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Ten seconds of the song emulated a block at a time, as the output pulls it.

@@ -6,6 +6,7 @@
 #include "editor/form1.h"
 #include "playback/window/composer_playback.h"
 
+#include "output_restart_floor.h"
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -41,37 +42,7 @@ void BM_PianoPressToPreviewBlock(benchmark::State& state)
 }
 BENCHMARK(BM_PianoPressToPreviewBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class SilentSource final : public SampleSource {
-public:
-    void fill(std::int16_t* stereo, std::size_t frames) override
-    {
-        std::fill(stereo, stereo + 2 * frames, std::int16_t { 0 });
-        if (m_pulled.load() == Clock::time_point {})
-            m_pulled = Clock::now();
-    }
-    std::atomic<Clock::time_point> m_pulled {};
-};
-
-void BM_FloorOutputRestartToFirstBlock(benchmark::State& state)
-{
-    SilentSource source;
-    const std::unique_ptr<SoundOutput> output = MakeSoundOutput();
-    if (!output->open(source)) {
-        state.SkipWithError(output->error().c_str());
-        return;
-    }
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        output->stop();
-        source.m_pulled = Clock::time_point {};
-        output->start();
-        while (source.m_pulled.load() == Clock::time_point {})
-            std::this_thread::yield();
-        state.SetIterationTime(
-            std::chrono::duration<double>(source.m_pulled.load() - start).count());
-    }
-    output->stop();
-}
+// The floor of both (output_restart_floor.h).
 BENCHMARK(BM_FloorOutputRestartToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

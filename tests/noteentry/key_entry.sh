@@ -6,7 +6,7 @@
 #   key_entry.sh PROGRAM LAYOUT
 EXE=$1
 LAYOUT=$2
-source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/../e2e/composer_lib.sh"
 
 # The key names, in LAYOUT, of the places the test presses: the places of Z, S, Q, 2, W, P, 1,
 # the key left of 1, and A (which enters nothing) on a US keyboard.
@@ -57,14 +57,8 @@ xdotool keyup alt F4
 # --- Composer mode with a song file. ---
 SONG="$WORK/keys.ombrix"
 printf 'Tarnvel Ombrix Song 1\nIntro 0\nBreaks 4\nTempo 5\nLength 1\nView 0\nCursor 0 0\nEnd\n' >"$SONG"
-"$EXE" "$SONG" >"$WORK/program.log" 2>&1 &
-PROGRAM_PID=$!
-WID=$(timeout 20 xdotool search --sync --name "^keys.ombrix - ${CAPTION}\$" | head -n 1) || true
-[ -n "$WID" ] || fail "the composer's window did not appear"
-wait_until 20 window_viewable "$WID" || fail "the composer's window was not mapped"
+start_composer "^keys.ombrix - ${CAPTION}\$" "$SONG"
 wait_until 20 window_active "$WID" || fail "the composer's window did not become active"
-read_client_geometry
-MENU_HEIGHT=$((CLIENT_H - 313))
 expect_grid_pixels "13 11 0,255,0" # painted, the cursor on track 1, step 0
 
 # Octaves 0-2: C0 C#0 C1 C#1 D1 on track 1; the A place enters nothing and keeps the cursor.

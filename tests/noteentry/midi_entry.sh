@@ -7,7 +7,7 @@
 #   midi_entry.sh PROGRAM SENDER
 EXE=$1
 SENDER=$2
-source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/../e2e/composer_lib.sh"
 
 # A server name and a home of this test's own, so no other JACK server or setting is met.
 export JACK_DEFAULT_SERVER="tarnvel-ombrix-midi-$$"
@@ -26,11 +26,7 @@ fi
 start_window_manager
 SONG="$WORK/midi.ombrix"
 printf 'Tarnvel Ombrix Song 1\nIntro 0\nBreaks 4\nTempo 5\nLength 1\nView 0\nCursor 0 0\nEnd\n' >"$SONG"
-"$EXE" "$SONG" >"$WORK/program.log" 2>&1 &
-PROGRAM_PID=$!
-WID=$(timeout 20 xdotool search --sync --name "^midi.ombrix - ${CAPTION}\$" | head -n 1) || true
-[ -n "$WID" ] || fail "the composer's window did not appear"
-wait_until 20 window_viewable "$WID" || fail "the composer's window was not mapped"
+start_composer "^midi.ombrix - ${CAPTION}\$" "$SONG"
 wait_until 20 window_active "$WID" || fail "the composer's window did not become active"
 
 port_listed() { jack_lsp 2>/dev/null | grep -qxF "$PORT"; }
