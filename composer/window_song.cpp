@@ -1,6 +1,7 @@
 #include "window_song.h"
 
 #include "editor/form1.h"
+#include "editor/main_window_look.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

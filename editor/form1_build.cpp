@@ -5,6 +5,7 @@
 #include "build/header_bytes.h"
 #include "build/music_build.h"
 #include "build/program_folder.h"
+#include "editor/main_window_look.h"
 #include "output/remove_on_signal.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"

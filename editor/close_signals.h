@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// SIGTERM, SIGINT and SIGHUP close `window` as its close box would, once the event loop runs
+// (form1_build.cpp). A signal ignored or handled when the first window is made keeps that.
+void WatchCloseSignals(QWidget* window);
