@@ -22,6 +22,8 @@ struct HeldMessage {
 
 QtMessageHandler g_previous = nullptr;
 QList<HeldMessage>* g_held = nullptr;
+std::string* g_refusal = nullptr; // the line written instead of the display's, when not empty
+int g_refusalStatus = kExitNoDisplay;
 
 void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -34,11 +36,14 @@ void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& te
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
-        const std::string line
-            = NoDisplayMessage(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY")) + "\n";
+        const bool refused = g_refusal && !g_refusal->empty();
+        const std::string line = (refused ? *g_refusal
+                                          : NoDisplayMessage(std::getenv("QT_QPA_PLATFORM"),
+                                              std::getenv("DISPLAY")))
+            + "\n";
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
-        std::_Exit(kExitNoDisplay);
+        std::_Exit(refused ? g_refusalStatus : kExitNoDisplay);
     }
     if (type == QtFatalMsg) {
         PassOn(type, context, text);
@@ -69,6 +74,13 @@ WindowSystemGuard::WindowSystemGuard()
     g_previous = qInstallMessageHandler(HoldMessage);
 }
 
+WindowSystemGuard::WindowSystemGuard(std::string refusal, int status)
+    : WindowSystemGuard()
+{
+    g_refusal = new std::string(std::move(refusal));
+    g_refusalStatus = status;
+}
+
 WindowSystemGuard::~WindowSystemGuard()
 {
     qInstallMessageHandler(g_previous);
@@ -78,5 +90,7 @@ WindowSystemGuard::~WindowSystemGuard()
         PassOn(m.type, context, m.text);
     }
     delete g_held;
+    delete g_refusal;
+    g_refusal = nullptr;
     g_held = nullptr;
 }

@@ -1,16 +1,16 @@
-// Composer mode's files: opening a song file or music data, saving, and the question before
-// unsaved changes are dropped.
-#include "composer_mode.h"
+// The composer window's files: opening a song file or music data, saving, and the question
+// before unsaved changes are dropped.
+#include "composer_window.h"
 
 #include "output_path.h"
 
-#include "editor/form1.h"
+#include "composer/model/song_commands.h"
+#include "composer/model/song_model_file.h"
+#include "editor/picture_box.h"
 #include "output/output_file.h"
 #include "songfile/music_import.h"
 #include "songfile/song_file.h"
-#include "songfile/song_patches.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -38,7 +38,7 @@ QString Quoted(const QString& path)
 
 } // namespace
 
-ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
+ComposerWindow::OpenedFile ComposerWindow::readFile(const QString& path)
 {
     OpenedFile opened;
     const ReadResult read
@@ -51,19 +51,16 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
         reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     if (LooksLikeSongFile(text)) {
         opened.isSong = true;
-        const SongFileRead song = ReadSongFile(text);
+        SongModelRead song = ReadSongModel(text);
         if (!song.ok) {
             opened.problem = QString::fromStdString(song.errorText());
             return opened;
         }
-        // Patch lines are kept as text by the song file; a broken one refuses the file here.
-        if (const SongPatchesRead patches = SongPatchesOf(song.song); !patches.ok) {
-            opened.problem = QString::fromStdString(patches.error);
-            return opened;
-        }
-        opened.song = song.song;
-        if (!opened.song.outputFile.empty())
-            opened.song.outputFile = ResolvedOutputPath(opened.song.outputFile, FolderOf(path));
+        opened.song = std::move(song.model);
+        // The file keeps the output's name relative to its folder; the window, the whole path.
+        if (const std::string& name = opened.song.outputName(); !name.empty())
+            opened.song.apply(SongOutputNameCommand(
+                opened.song, ResolvedOutputPath(name, FolderOf(path))));
         opened.note = QString::fromStdString(song.warning);
         opened.ok = true;
         return opened;
@@ -74,7 +71,12 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
             = "neither a song file nor music data (" + QString::fromStdString(music.error) + ")";
         return opened;
     }
-    opened.song = music.song;
+    SongModelRead song = SongModelOf(music.song);
+    if (!song.ok) {
+        opened.problem = QString::fromStdString(song.reason);
+        return opened;
+    }
+    opened.song = std::move(song.model);
     QString losses;
     for (const std::string& loss : music.losses)
         losses += "\n- " + QString::fromStdString(loss);
@@ -85,30 +87,32 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
     return opened;
 }
 
-QString ComposerMode::startProblem(const QString& path, const OpenedFile& opened)
+void ComposerWindow::openAtStart(const QString& path, const OpenedFile& opened)
 {
-    return "tarnvel-ombrix-tracker: cannot read " + Quoted(path) + ": " + opened.problem;
-}
-
-void ComposerMode::openAtStart(const QString& path, const OpenedFile& opened)
-{
-    loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
-    if (!opened.note.isEmpty()) {
+    if (opened.ok)
+        loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
+    // A file that cannot be read (a double-click on a broken one) is told in a box once the
+    // window shows, over the empty song.
+    if (!opened.ok || !opened.note.isEmpty()) {
         m_startPath = path;
-        m_startNote = opened;
+        m_startFile = opened;
     }
 }
 
-void ComposerMode::windowShown()
+void ComposerWindow::windowShown()
 {
-    if (!m_startNote.note.isEmpty()) {
-        const OpenedFile note = std::exchange(m_startNote, {});
-        showNote(m_startPath, note);
+    if (!m_startPath.isEmpty()) {
+        const OpenedFile start = std::exchange(m_startFile, {});
+        const QString path = std::exchange(m_startPath, {});
+        if (!start.ok)
+            showProblem("Open failed", "Cannot open " + Quoted(path) + ":\r\n" + start.problem);
+        else
+            showNote(path, start);
     }
     offerRecovery();
 }
 
-bool ComposerMode::openFile(const QString& path)
+bool ComposerWindow::openFile(const QString& path)
 {
     const OpenedFile opened = readFile(path);
     if (!opened.ok) {
@@ -121,26 +125,29 @@ bool ComposerMode::openFile(const QString& path)
     return true;
 }
 
-void ComposerMode::loadSong(const SongDocument& song, const QString& path, bool saved)
+void ComposerWindow::loadSong(const SongModel& song, const QString& path, bool saved)
 {
-    m_history.clear();
-    if (!saved)
-        m_history.markUnsaved();
     m_filePath = path;
-    showSong(song);
-    m_window.Tracker->setFocus();
-    songWasChanged();
+    m_editor.replaceSong(song);
+    if (!saved)
+        m_editor.history().markUnsaved();
+    Tracker->setFocus();
+    mnuUndo->setEnabled(false);
+    mnuRedo->setEnabled(false);
+    updateCaption();
     if (saved && m_recovery)
         m_recovery->removeCopy();
+    if (!saved && !m_recoveryTimer.isActive())
+        m_recoveryTimer.start();
 }
 
-bool ComposerMode::saveTo(const QString& path)
+bool ComposerWindow::saveTo(const QString& path)
 {
-    noticeChanges();
-    SongDocument stored = m_shown;
-    if (!stored.outputFile.empty())
-        stored.outputFile = StoredOutputPath(stored.outputFile, FolderOf(path));
-    const std::string text = WriteSongFile(stored);
+    // The file keeps the output's name relative to its own folder when it lies in it or below.
+    SongModel stored = model();
+    if (const std::string& name = stored.outputName(); !name.empty())
+        stored.apply(SongOutputNameCommand(stored, StoredOutputPath(name, FolderOf(path))));
+    const std::string text = WriteSongModel(stored);
     const OutError error = WriteFileAtomically(path.toStdString(),
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (error.failed()) {
@@ -149,7 +156,8 @@ bool ComposerMode::saveTo(const QString& path)
         return false;
     }
     m_filePath = path;
-    m_history.markSaved();
+    keepFolder("song", path);
+    m_editor.history().markSaved();
     if (m_recovery)
         m_recovery->removeCopy();
     m_recoveryTimer.stop();
@@ -157,32 +165,37 @@ bool ComposerMode::saveTo(const QString& path)
     return true;
 }
 
-void ComposerMode::mnuOpen_Click()
+void ComposerWindow::mnuOpen_Click()
 {
+    emit stopRequested();
     if (!mayDropSong("opening another file"))
         return;
-    QFileDialog dialog(&m_window, "Open Music File",
-        m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath(), kOpenFilter);
+    QFileDialog dialog(this, "Open Music File",
+        m_filePath.isEmpty() ? lastFolder("song") : QFileInfo(m_filePath).absolutePath(),
+        kOpenFilter);
     dialog.setObjectName("OpenDialog");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    openFile(dialog.selectedFiles().first());
+    const QString chosen = dialog.selectedFiles().first();
+    keepFolder("song", chosen);
+    openFile(chosen);
 }
 
-bool ComposerMode::mnuSave_Click()
+bool ComposerWindow::mnuSave_Click()
 {
     if (m_filePath.isEmpty())
         return mnuSaveAs_Click();
     return saveTo(m_filePath);
 }
 
-bool ComposerMode::mnuSaveAs_Click()
+bool ComposerWindow::mnuSaveAs_Click()
 {
-    QFileDialog dialog(&m_window, "Save Music File As",
-        m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath(), kSongFilter);
+    QFileDialog dialog(this, "Save Music File As",
+        m_filePath.isEmpty() ? lastFolder("song") : QFileInfo(m_filePath).absolutePath(),
+        kSongFilter);
     dialog.setObjectName("SaveDialog");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString(kSongFileExtension).mid(1));
@@ -194,15 +207,14 @@ bool ComposerMode::mnuSaveAs_Click()
     return saveTo(dialog.selectedFiles().first());
 }
 
-bool ComposerMode::mayDropSong(const QString& why)
+bool ComposerWindow::mayDropSong(const QString& why)
 {
-    noticeChanges();
-    if (!m_history.isModified())
+    if (!isModified())
         return true;
     const QString name = m_filePath.isEmpty() ? "Untitled" : QFileInfo(m_filePath).fileName();
     QMessageBox box(QMessageBox::Warning, "Tarnvel Ombrix Tracker",
         "The song \"" + name + "\" has changes that are not saved.",
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &m_window);
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName("UnsavedChangesBox");
     box.setInformativeText("Save them before " + why + "?");
     box.setDefaultButton(QMessageBox::Save);
@@ -216,29 +228,21 @@ bool ComposerMode::mayDropSong(const QString& why)
     }
 }
 
-void ComposerMode::closeWindow(QCloseEvent* event)
-{
-    if (!mayDropSong("closing")) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    m_recoveryTimer.stop();
-    if (m_recovery)
-        m_recovery->close();
-}
+void ComposerWindow::mnuUndo_Click() { m_editor.undo(); }
 
-void ComposerMode::showNote(const QString& path, const OpenedFile& opened)
+void ComposerWindow::mnuRedo_Click() { m_editor.redo(); }
+
+void ComposerWindow::showNote(const QString& path, const OpenedFile& opened)
 {
     QMessageBox box(QMessageBox::Information, opened.isSong ? "Song File" : "Music Data",
-        Quoted(path) + "\n\n" + opened.note, QMessageBox::Ok, &m_window);
+        Quoted(path) + "\n\n" + opened.note, QMessageBox::Ok, this);
     box.setObjectName("NoteBox");
     box.exec();
 }
 
-void ComposerMode::showProblem(const QString& title, const QString& text)
+void ComposerWindow::showProblem(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &m_window);
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
     box.setObjectName("ProblemBox");
     box.exec();
 }

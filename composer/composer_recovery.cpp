@@ -1,9 +1,8 @@
-// Composer mode's recovery copy: written about a second after a change, removed on a clean
-// close, offered at the next start when a program ended without one.
-#include "composer_mode.h"
+// The composer window's recovery copy: written about a second after a change, removed on a
+// clean close, offered at the next start when a program ended without one.
+#include "composer_window.h"
 
-#include "editor/form1.h"
-#include "songfile/song_file.h"
+#include "composer/model/song_model_file.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -22,44 +21,41 @@ QString RecoveryFolder()
 
 } // namespace
 
-void ComposerMode::writeRecoveryCopy()
+bool ComposerWindow::openRecoveryStore()
 {
-    if (!m_recovery) {
-        const QString folder = RecoveryFolder();
-        if (folder.isEmpty())
-            return;
-        m_recovery = std::make_unique<RecoveryStore>(folder.toStdString());
-        if (const OutError e = m_recovery->open(); e.failed()) {
-            qWarning("No recovery copy: %s", e.message.c_str());
-            m_recovery.reset();
-            return;
-        }
+    if (m_recovery)
+        return true;
+    const QString folder = RecoveryFolder();
+    if (folder.isEmpty())
+        return false;
+    m_recovery = std::make_unique<RecoveryStore>(folder.toStdString());
+    if (const OutError e = m_recovery->open(); e.failed()) {
+        qWarning("No recovery copy: %s", e.message.c_str());
+        m_recovery.reset();
+        return false;
     }
-    noticeChanges();
-    if (!m_history.isModified()) {
+    return true;
+}
+
+void ComposerWindow::writeRecoveryCopy()
+{
+    if (!openRecoveryStore())
+        return;
+    if (!isModified()) {
         m_recovery->removeCopy();
         return;
     }
-    const OutError e = m_recovery->writeCopy(WriteSongFile(m_shown), m_filePath.toStdString());
+    const OutError e = m_recovery->writeCopy(WriteSongModel(model()), m_filePath.toStdString());
     if (e.failed())
         qWarning("The recovery copy could not be written: %s", e.message.c_str());
 }
 
-void ComposerMode::offerRecovery()
+void ComposerWindow::offerRecovery()
 {
-    const QString folder = RecoveryFolder();
-    if (folder.isEmpty())
+    if (!openRecoveryStore())
         return;
-    if (!m_recovery) {
-        m_recovery = std::make_unique<RecoveryStore>(folder.toStdString());
-        if (const OutError e = m_recovery->open(); e.failed()) {
-            qWarning("No recovery copy: %s", e.message.c_str());
-            m_recovery.reset();
-            return;
-        }
-    }
     for (const RecoveryStore::Orphan& orphan : m_recovery->claimOrphans()) {
-        const SongFileRead read = ReadSongFile(orphan.song);
+        const SongModelRead read = ReadSongModel(orphan.song);
         if (!read.ok) {
             m_recovery->discard(orphan); // a copy cut short cannot be restored
             continue;
@@ -68,7 +64,7 @@ void ComposerMode::offerRecovery()
         const QString name = origin.isEmpty() ? "Untitled" : QFileInfo(origin).fileName();
         QMessageBox box(QMessageBox::Question, "Restore Song",
             "The program ended without saving the song \"" + name + "\".", QMessageBox::NoButton,
-            &m_window);
+            this);
         box.setObjectName("RecoveryBox");
         box.setInformativeText("Its recovery copy is from "
             + QDateTime::fromSecsSinceEpoch(orphan.modified).toString("yyyy-MM-dd hh:mm:ss")
@@ -87,7 +83,7 @@ void ComposerMode::offerRecovery()
                 m_recovery->release(orphan);
                 continue;
             }
-            loadSong(read.song, origin, false);
+            loadSong(read.model, origin, false);
             m_recovery->discard(orphan);
             writeRecoveryCopy(); // the restored song is this program's to keep safe now
         } else if (box.clickedButton() == discard) {
