@@ -4,7 +4,6 @@
 
 #include "cell_names.h"
 #include "song/field_rules.h"
-#include "song/numeric_value.h"
 
 #include <algorithm>
 #include <array>
@@ -263,14 +262,13 @@ private:
     {
         switch (fact) {
         case Fact::Intro:
-            if (value.empty() || IntroRuleText(value) != value)
+            if (IntroRuleText(value) != value)
                 return Failure { "Intro " + Quoted(value)
                     + " is not what the Intro field holds (a whole number 0 to 65535)" };
             m_song.intro = value;
             return std::nullopt;
         case Fact::Breaks: {
-            if (value.empty() || NumericValue(value) < 0
-                || BreaksShortForm(NumericValue(value)) != value)
+            if (BreaksRuleText(value) != value)
                 return Failure { "Breaks " + Quoted(value)
                     + " is not what the Breaks field holds (a number 0 or more in its short "
                       "form, like 4 or 2.5)" };
