@@ -5,6 +5,8 @@
 
 #include "caption.h"
 
+#include "composer/model/song_commands.h"
+
 #include "editor/cell_text_cache.h"
 #include "editor/grid_painting.h"
 #include "editor/main_window_look.h"

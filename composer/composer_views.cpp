@@ -4,6 +4,7 @@
 
 #include "structured_text.h"
 
+#include "build/build_settings.h"
 #include "build/packed_writer.h"
 #include "build/program_folder.h"
 #include "composer/model/song_commands.h"

@@ -6,6 +6,7 @@
 #include "note_entry.h"
 #include "rom_building.h"
 
+#include "composer/model/song_commands.h"
 #include "editor/cell_text_cache.h"
 #include "editor/close_signals.h"
 #include "editor/grid_geometry.h"

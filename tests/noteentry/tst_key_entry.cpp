@@ -117,13 +117,13 @@ struct Seen {
 
     explicit Seen(const Form1& f)
         : cells(f.m.Song)
-        , length(f.m.SongLength)
-        , col(f.m.CursorCol)
-        , row(f.m.CursorRow)
+        , length(f.model().length())
+        , col(f.model().cursorColumn())
+        , row(f.model().view().cursorRow)
         , first(f.firstVisibleStep())
         , octave(f.OctaveSel->value())
         , label4(f.Label4->text())
-        , octaveCaption(f.Label3[1]->text())
+        , octaveCaption(f.octaveCaption->text())
         , grid(f.Tracker->image)
         , fullRedraws(f.drawGridCount())
     {
@@ -149,9 +149,9 @@ void Prepare(Form1& f, std::int32_t length, std::int32_t row, std::int32_t col, 
     std::int32_t octave)
 {
     GrowSongTo(f.m, length);
-    f.m.cell(0, 0) = EncodeNote(2, 1, 0);
+    f.model().cell(0, 0) = EncodeNote(2, 1, 0);
     if (length > 9)
-        f.m.cell(row > 5 ? 0 : row, 9) = kCellKeyOff;
+        f.model().cell(row > 5 ? 0 : row, 9) = kCellKeyOff;
     f.OctaveSel->setValue(octave);
     PlaceCursor(f, row, col, first);
 }
@@ -266,57 +266,57 @@ void TestKeyEntry::keyOffKeysEnterTheKeyOffMark()
     Prepare(*byKey.form, 1, 2, 6, 0, 0);
     Tap(grave ? kGrave : k1);
     CompareSeen(Seen(*byKey.form), want);
-    QCOMPARE(byKey.form->m.cell(2, 6), kCellKeyOff);
+    QCOMPARE(byKey.form->model().cell(2, 6), kCellKeyOff);
     QCOMPARE(byKey.form->Label4->text(), QString("6G#")); // a key-off has no note name
 }
 
 void TestKeyEntry::eachPressIsOneUndoStepAndRepeatAddsNothing()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     PlaceCursor(f, 1, 2, 0);
     Press(kZ);
     for (int i = 0; i < 5; ++i)
         Repeat(kZ, i % 2 == 0); // some seen as repeats only by their time
     Release(kZ);
     Tap(kX);
-    QCOMPARE(f.m.cell(1, 2), EncodeNote(0, 0, 0));
-    QCOMPARE(f.m.cell(1, 3), EncodeNote(0, 1, 0));
-    QCOMPARE(f.m.SongLength, 4);
-    QCOMPARE(f.m.CursorCol, 4);
+    QCOMPARE(f.model().cell(1, 2), EncodeNote(0, 0, 0));
+    QCOMPARE(f.model().cell(1, 3), EncodeNote(0, 1, 0));
+    QCOMPARE(f.model().length(), 4);
+    QCOMPARE(f.model().cursorColumn(), 4);
     QCOMPARE(w.composer->undoHistory().size(), std::size_t(2));
 
     Undo(f);
-    QCOMPARE(f.m.SongLength, 3); // the second note's step goes with it
-    QCOMPARE(f.m.CursorCol, 3); // on the cell of the note undone, as after a piano entry
+    QCOMPARE(f.model().length(), 3); // the second note's step goes with it
+    QCOMPARE(f.model().cursorColumn(), 3); // on the cell of the note undone, as after a piano entry
     Undo(f);
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.CursorCol, 2);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cursorColumn(), 2);
     QVERIFY(!w.composer->undoHistory().canUndo());
 }
 
 void TestKeyEntry::pageUpAndDownMoveTheOctaves()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     Tap(kPageDown); // already at the lowest
     QCOMPARE(f.OctaveSel->value(), 0);
-    QCOMPARE(f.Label3[1]->text(), QString("Octave 0-2"));
+    QCOMPARE(f.octaveCaption->text(), QString("Octave 0-2"));
     Tap(kPageUp);
     QCOMPARE(f.OctaveSel->value(), 1);
-    QCOMPARE(f.Label3[1]->text(), QString("Octave 1-3"));
+    QCOMPARE(f.octaveCaption->text(), QString("Octave 1-3"));
     // Held, it goes on like the scroll bar's own arrow, up to the highest.
     Press(kPageUp);
     for (int i = 0; i < 6; ++i)
         Repeat(kPageUp);
     Release(kPageUp);
     QCOMPARE(f.OctaveSel->value(), 5);
-    QCOMPARE(f.Label3[1]->text(), QString("Octave 5-7"));
+    QCOMPARE(f.octaveCaption->text(), QString("Octave 5-7"));
     Tap(kPageDown);
-    QCOMPARE(f.Label3[1]->text(), QString("Octave 4-6"));
+    QCOMPARE(f.octaveCaption->text(), QString("Octave 4-6"));
     QVERIFY(f.Tracker->hasFocus());
     Tap(kZ); // the next note in the octave shown
-    QCOMPARE(f.m.cell(0, 0), EncodeNote(4, 0, 0));
+    QCOMPARE(f.model().cell(0, 0), EncodeNote(4, 0, 0));
     QCOMPARE(f.Label4->text(), QString("C 4"));
     QCOMPARE(w.composer->undoHistory().size(), std::size_t(1)); // the octave is no song change
 }
@@ -360,7 +360,7 @@ void TestKeyEntry::documentedKeysKeepTheirBehaviour()
     const Seen want(classic);
     classic.hide();
 
-    ComposerWindow w;
+    ComposerShown w;
     Prepare(*w.form, 12, 2, col, first, 0);
     w.form->Tracker->setFocus();
     Tap(keys[keyIndex], mods);
@@ -369,16 +369,16 @@ void TestKeyEntry::documentedKeysKeepTheirBehaviour()
 
 void TestKeyEntry::keysWithCommandModifiersEnterNothing()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     Tap(kM, Qt::AltModifier);
     Tap(kQ, Qt::ControlModifier);
     Tap(kX, Qt::MetaModifier);
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.cell(0, 0), kCellEmpty);
-    QCOMPARE(f.m.CursorCol, 0);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cell(0, 0), kCellEmpty);
+    QCOMPARE(f.model().cursorColumn(), 0);
     Tap(kS, Qt::ShiftModifier); // Shift names no command: the note goes in
-    QCOMPARE(f.m.cell(0, 0), EncodeNote(0, 0, 1));
+    QCOMPARE(f.model().cell(0, 0), EncodeNote(0, 0, 1));
 }
 
 void TestKeyEntry::onlyTheGridTakesNotes_data()
@@ -393,17 +393,17 @@ void TestKeyEntry::onlyTheGridTakesNotes_data()
 void TestKeyEntry::onlyTheGridTakesNotes()
 {
     QFETCH(QString, focused);
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     auto* control = f.findChild<QWidget*>(focused);
     QVERIFY(control);
     control->setFocus();
     QVERIFY(control->hasFocus());
     for (const Key& key : { kZ, kQ, k2, k1, kGrave })
         Tap(key);
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.cell(0, 0), kCellEmpty);
-    QCOMPARE(f.m.CursorCol, 0);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cell(0, 0), kCellEmpty);
+    QCOMPARE(f.model().cursorColumn(), 0);
     QCOMPARE(f.Label4->text(), QString("6G#"));
     QSignalSpy sounds(f.findChild<NoteEntry*>(), &NoteEntry::previewNote);
     Tap(kZ);
@@ -431,8 +431,8 @@ void TestKeyEntry::classicKeepsEveryKeyDoingNothing()
 
 void TestKeyEntry::theHeldKeySoundsUntilItsRelease()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     auto* entry = w.composer->noteEntry();
     QVERIFY(entry);
     QSignalSpy sounds(entry, &NoteEntry::previewNote);
@@ -477,8 +477,8 @@ void TestKeyEntry::theHeldKeySoundsUntilItsRelease()
 
 void TestKeyEntry::midiNotesEnterAndEndTheirSound()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     NoteEntry* entry = w.composer->noteEntry();
     QSignalSpy sounds(entry, &NoteEntry::previewNote);
     QSignalSpy ends(entry, &NoteEntry::previewEnded);
@@ -486,13 +486,13 @@ void TestKeyEntry::midiNotesEnterAndEndTheirSound()
     f.Text1->setFocus(); // MIDI keyboards play wherever the focus is
 
     entry->midiNote(true, 60);
-    QCOMPARE(f.m.cell(2, 14), EncodeNote(4, 0, 0));
+    QCOMPARE(f.model().cell(2, 14), EncodeNote(4, 0, 0));
     QCOMPARE(f.Label4->text(), QString("C 4"));
-    QCOMPARE(f.m.CursorCol, 15);
+    QCOMPARE(f.model().cursorColumn(), 15);
     QCOMPARE(sounds.count(), 1);
     QCOMPARE(sounds.at(0).at(0).toInt(), 3);
     entry->midiNote(true, 127); // the top key: its G clamped into the highest octave
-    QCOMPARE(f.m.cell(2, 15), EncodeNote(7, 4, 0));
+    QCOMPARE(f.model().cell(2, 15), EncodeNote(7, 4, 0));
     QCOMPARE(f.firstVisibleStep(), 1); // column 15: the view scrolled
     entry->midiNote(false, 60);
     QCOMPARE(ends.count(), 0);
@@ -501,22 +501,22 @@ void TestKeyEntry::midiNotesEnterAndEndTheirSound()
     QCOMPARE(w.composer->undoHistory().size(), std::size_t(2));
 
     Undo(f);
-    QCOMPARE(f.m.cell(2, 14), EncodeNote(4, 0, 0));
-    QCOMPARE(f.m.SongLength, 15);
+    QCOMPARE(f.model().cell(2, 14), EncodeNote(4, 0, 0));
+    QCOMPARE(f.model().length(), 15);
     QCOMPARE(f.firstVisibleStep(), 0); // back on the cell the note went into
-    QCOMPARE(f.m.CursorCol, 15);
+    QCOMPARE(f.model().cursorColumn(), 15);
 }
 
 void TestKeyEntry::midiWaitsWhileTheWindowCannotTakeInput()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     NoteEntry* entry = w.composer->noteEntry();
     f.setEnabled(false); // as during a build
     entry->midiNote(true, 64);
     f.setEnabled(true);
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.cell(0, 0), kCellEmpty);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cell(0, 0), kCellEmpty);
 
     QMessageBox box(QMessageBox::Information, "box", "waiting", QMessageBox::Ok, &f);
     QVERIFY(WhileModal<QMessageBox>([&] { box.exec(); },
@@ -524,15 +524,15 @@ void TestKeyEntry::midiWaitsWhileTheWindowCannotTakeInput()
             entry->midiNote(true, 64);
             shown->accept();
         }));
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.cell(0, 0), kCellEmpty);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cell(0, 0), kCellEmpty);
     entry->midiNote(true, 64);
-    QCOMPARE(f.m.cell(0, 0), EncodeNote(4, 2, 0));
+    QCOMPARE(f.model().cell(0, 0), EncodeNote(4, 2, 0));
 }
 
 void TestKeyEntry::withoutMidiSystemComposerModeWorksOn()
 {
-    ComposerWindow w;
+    ComposerShown w;
     NoteEntry* entry = w.composer->noteEntry();
     QVERIFY(!entry->midiOpen());
     QVERIFY2(entry->midiState().contains("JACK"), qPrintable(entry->midiState()));
@@ -542,7 +542,7 @@ void TestKeyEntry::withoutMidiSystemComposerModeWorksOn()
             qPrintable(top->objectName()));
     Tap(kA); // not a note key
     Tap(kZ);
-    QCOMPARE(w.form->m.cell(0, 0), EncodeNote(0, 0, 0));
+    QCOMPARE(w.form->model().cell(0, 0), EncodeNote(0, 0, 0));
 }
 
 QTEST_MAIN(TestKeyEntry)

@@ -16,14 +16,14 @@ namespace {
 // A window in composer mode with playback attached and a song of `steps` steps: a note on
 // track 1 at every fourth step, two frames a step.
 struct PlayingWindow {
-    ComposerWindow window;
+    ComposerShown window;
     // Goes before the composer mode it plays.
     std::unique_ptr<ComposerPlayback> owned = std::make_unique<ComposerPlayback>(*window.composer);
     ComposerPlayback* playback = owned.get();
 
     explicit PlayingWindow(std::int32_t steps = 48)
     {
-        window.composer->changeSong([steps](SongDocument& song) {
+        windoChangeSong(w, [steps](SongDocument& song) {
             song.tempo.assign(1, '2');
             song.resize(steps);
             for (std::int32_t step = 0; step < steps; step += 4)
@@ -123,7 +123,7 @@ void TestComposerPlayback::playSongMarksTheStepHeardAndTheViewFollows()
     QCOMPARE(mark->width(), 26);
     // Past the last visible column the view turns a page, and the mark goes on there.
     QTRY_VERIFY_WITH_TIMEOUT(w.form().firstVisibleStep() >= 16, 3000);
-    QVERIFY(w.form().Label3[0]->text().startsWith(" 16 ") || w.form().firstVisibleStep() > 16);
+    QVERIFY(w.form().Ruler->text().startsWith(" 16 ") || w.form().firstVisibleStep() > 16);
     // At the end the mark goes and Escape is the grid's again.
     QTRY_VERIFY_WITH_TIMEOUT(!w.playback->isPlaying(), 5000);
     QVERIFY(!mark->isVisible());

@@ -86,7 +86,7 @@ private slots:
 
 void TestRomComposer::itemInTheBuildMenu()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QAction* item = BuildRomItem(*w.form);
     QVERIFY(item);
     QCOMPARE(item->text(), QString("Build ROM..."));
@@ -97,7 +97,7 @@ void TestRomComposer::itemInTheBuildMenu()
 
 void TestRomComposer::buildsTheSongOnScreen()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QTemporaryDir dir;
     WriteTune(*w.composer);
     QVERIFY(w.composer->saveTo(dir.filePath("Night Drive.ombrix")));
@@ -119,7 +119,7 @@ void TestRomComposer::buildsTheSongOnScreen()
 
 void TestRomComposer::untitledSongHasTheDefaultTitle()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QTemporaryDir dir;
     WriteTune(*w.composer);
     QCOMPARE(BuildRomTo(*w.form, dir.filePath("tune.md")), QString());
@@ -131,7 +131,7 @@ void TestRomComposer::untitledSongHasTheDefaultTitle()
 
 void TestRomComposer::failureNamesTheFileAndWritesNothing()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QTemporaryDir dir;
     WriteTune(*w.composer);
     // A full disk: a link to the device that is always full, written in place through it.
@@ -143,7 +143,7 @@ void TestRomComposer::failureNamesTheFileAndWritesNothing()
     QVERIFY(QFile::remove(full));
 
     // A patch line that no patch can be read from: nothing is written.
-    w.composer->changeSong([](SongDocument& s) { s.extraFacts["Patch2"] = "no patch"; });
+    ChangeSong(w, [](SongDocument& s) { s.extraFacts["Patch2"] = "no patch"; });
     const QString problem = BuildRomTo(*w.form, dir.filePath("song.md"));
     QVERIFY2(
         problem.startsWith("The ROM cannot be built: the song's patches cannot be read: Patch2"),
