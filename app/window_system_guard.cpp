@@ -37,9 +37,9 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 {
     if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
         const bool refused = g_refusal && !g_refusal->empty();
-        const std::string line = (refused ? *g_refusal
-                                          : NoDisplayMessage(std::getenv("QT_QPA_PLATFORM"),
-                                              std::getenv("DISPLAY")))
+        const std::string line
+            = (refused ? *g_refusal
+                       : NoDisplayMessage(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY")))
             + "\n";
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);

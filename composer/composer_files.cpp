@@ -59,8 +59,8 @@ ComposerWindow::OpenedFile ComposerWindow::readFile(const QString& path)
         opened.song = std::move(song.model);
         // The file keeps the output's name relative to its folder; the window, the whole path.
         if (const std::string& name = opened.song.outputName(); !name.empty())
-            opened.song.apply(SongOutputNameCommand(
-                opened.song, ResolvedOutputPath(name, FolderOf(path))));
+            opened.song.apply(
+                SongOutputNameCommand(opened.song, ResolvedOutputPath(name, FolderOf(path))));
         opened.note = QString::fromStdString(song.warning);
         opened.ok = true;
         return opened;

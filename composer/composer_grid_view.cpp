@@ -45,7 +45,7 @@ GridPicture ComposerWindow::picture() const
     return p;
 }
 
-void ComposerWindow::fullRedraw()
+void ComposerWindow::FullRedraw()
 {
     ++m_fullRedraws;
     const GridPicture p = picture();
@@ -63,12 +63,13 @@ void ComposerWindow::repaintCell(const GridPicture& p, std::int32_t column, std:
     if (column < 0 || column >= p.columns || row < 0 || row >= p.rows)
         return;
     const SongModel& song = model();
-    PaintGridCell(Tracker->image, p, *m_cellTexts,
+    PaintGridCell(
+        Tracker->image, p, *m_cellTexts,
         [&song](std::int32_t track, std::int32_t step) { return song.cell(track, step); }, column,
         row);
     const GridRect cell = GridCellRect(column, row);
-    Tracker->update(
-        QRect(cell.x, cell.y, cell.width, cell.height).translated(Tracker->contentsRect().topLeft()));
+    Tracker->update(QRect(cell.x, cell.y, cell.width, cell.height)
+                        .translated(Tracker->contentsRect().topLeft()));
 }
 
 void ComposerWindow::repaintChange(const SongChange& change)
@@ -76,7 +77,7 @@ void ComposerWindow::repaintChange(const SongChange& change)
     const GridPicture p = picture();
     if (change.fullRedraw || change.replacesSong() || p.first != m_drawn.first
         || p.length != m_drawn.length || p.columns != m_drawn.columns) {
-        fullRedraw();
+        FullRedraw();
         return;
     }
     for (const CellValueWrite& write : change.writes)
@@ -129,11 +130,10 @@ void ComposerWindow::showFields()
     SetTextIfDiffers(Text3, model().field(SongField::Tempo));
     m_showingFields = false;
     Text4->setText(QString::number(model().length()));
-    const std::int32_t beat
-        = BeatSpacingFromValue(NumericValue(model().field(SongField::Breaks)));
+    const std::int32_t beat = BeatSpacingFromValue(NumericValue(model().field(SongField::Breaks)));
     if (beat != m_beatSpacing) {
         m_beatSpacing = beat;
-        fullRedraw();
+        FullRedraw();
     }
 }
 
@@ -154,8 +154,8 @@ void ComposerWindow::showMuted(std::int32_t track, bool muted)
     if (track < 0 || track >= model().trackCount())
         return;
     QLabel* caption = trackCaptions[static_cast<std::size_t>(track)];
-    SetTextColour(caption,
-        muted ? qRgb(128, 128, 128) : kTrackColours[static_cast<std::size_t>(track) % 6]);
+    SetTextColour(
+        caption, muted ? qRgb(128, 128, 128) : kTrackColours[static_cast<std::size_t>(track) % 6]);
 }
 
 void ComposerWindow::updateCaption()
@@ -192,11 +192,10 @@ void ComposerWindow::showPlayingStep(std::int64_t step)
             std::min<std::int64_t>(step, model().maxFirstVisibleStep()));
         updateScrollBar();
         updateRuler();
-        fullRedraw();
+        FullRedraw();
     }
     const std::int64_t column = step - firstVisibleStep();
-    m_playingMark->setGeometry(
-        static_cast<int>(4 + kGridPitchX * column), 13, kGridCellWidth, 2);
+    m_playingMark->setGeometry(static_cast<int>(4 + kGridPitchX * column), 13, kGridCellWidth, 2);
     m_playingMark->show();
 }
 
@@ -211,5 +210,5 @@ void ComposerWindow::endPlayingPage(bool keepPage)
         run(SongScrollCommand(model(), page));
     updateScrollBar();
     updateRuler();
-    fullRedraw();
+    FullRedraw();
 }

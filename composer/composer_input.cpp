@@ -36,11 +36,18 @@ bool IsUndoOrRedoKey(const QKeyEvent* key)
 
 } // namespace
 
-bool ComposerWindow::run(SongChange change) { return m_editor.run(std::move(change)); }
+bool ComposerWindow::run(SongChange change)
+{
+    // The user moved the view or the cursor while a page of the playing song showed: the grid
+    // shows where they are.
+    if (m_playingPage && change.changesView())
+        m_playingPage.reset();
+    return m_editor.run(std::move(change));
+}
 
 bool ComposerWindow::enterNoteAndAdvance(std::int32_t code)
 {
-    endPlayingPage(true);
+    endPlayingPage(false); // the note goes to the cursor, wherever the song plays
     return m_editor.enterNoteAndAdvance(code);
 }
 
@@ -76,7 +83,7 @@ void ComposerWindow::Piano_MouseMove(std::int16_t buttons, float x, float y)
     Label4->setText(QString::fromStdString(hit.text));
     if (buttons == 0)
         return;
-    endPlayingPage(true);
+    endPlayingPage(false); // the note goes to the cursor, wherever the song plays
     const std::int32_t row = model().view().cursorRow;
     if (row >= model().trackCount())
         return; // the effects row takes no notes
@@ -100,7 +107,9 @@ void ComposerWindow::fieldEdited(SongField field)
 {
     if (m_showingFields)
         return;
-    QLineEdit* edit = field == SongField::Intro ? Text1 : field == SongField::Breaks ? Text2 : Text3;
+    QLineEdit* edit = field == SongField::Intro ? Text1
+        : field == SongField::Breaks            ? Text2
+                                                : Text3;
     const std::string text = edit->text().toStdString();
     // The rules as the main window runs them while typing; the field's rewritten text comes
     // back here as a change of its own.
@@ -152,8 +161,7 @@ bool ComposerWindow::filterInput(QObject* watched, QEvent* event)
                 m_tempoRulePending = true;
             else
                 runTempoRule();
-        } else if (event->type() == QEvent::FocusIn && !lent && m_tempoRulePending
-            && isEnabled()) {
+        } else if (event->type() == QEvent::FocusIn && !lent && m_tempoRulePending && isEnabled()) {
             runTempoRule();
         }
         return false;
@@ -165,8 +173,8 @@ bool ComposerWindow::filterInput(QObject* watched, QEvent* event)
         if (watched == Tracker) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
-                Tracker_KeyDown(key->key() == Qt::Key_Home ? kKeyHome : kKeyEnd,
-                    ShiftMask(key->modifiers()));
+                Tracker_KeyDown(
+                    key->key() == Qt::Key_Home ? kKeyHome : kKeyEnd, ShiftMask(key->modifiers()));
                 return true;
             }
         }
@@ -178,8 +186,8 @@ bool ComposerWindow::filterInput(QObject* watched, QEvent* event)
         for (std::size_t t = 0; t + 1 < trackCaptions.size(); ++t) {
             if (watched == trackCaptions[t]) {
                 focusReturn();
-                emit trackCaptionClicked(static_cast<std::int32_t>(t),
-                    (press->modifiers() & Qt::ControlModifier) != 0);
+                emit trackCaptionClicked(
+                    static_cast<std::int32_t>(t), (press->modifiers() & Qt::ControlModifier) != 0);
                 return true;
             }
             if (watched == patchCaptions[t]) {

@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,8 +81,7 @@ void ComposerWindow::buildMenus()
         = Named(mnuAction->addAction("Open Instrument Editting Tool"), "mnuEditInstrument");
     mnuEditFX = Named(mnuAction->addAction("Open F-X Editting Tool"), "mnuEditFX");
     mnuEditFX->setVisible(false); // the effects have no editor yet
-    mnuStructure
-        = Named(mnuAction->addAction("View Music in Structured Format"), "mnuStructure");
+    mnuStructure = Named(mnuAction->addAction("View Music in Structured Format"), "mnuStructure");
 
     mnuEdit = NamedMenu(bar, "Edit", "mnuEdit");
     mnuUndo = Named(mnuEdit->addAction("Undo"), "mnuUndo");
@@ -95,8 +94,7 @@ void ComposerWindow::buildMenus()
 
     mnuBuild = NamedMenu(bar, "Build", "mnuBuild");
     mnuBuildMusic = Named(mnuBuild->addAction("Build Music Data!"), "mnuBuildMusic");
-    mnuChangeBuildFile
-        = Named(mnuBuild->addAction("Change Output Filename"), "mnuChangeBuildFile");
+    mnuChangeBuildFile = Named(mnuBuild->addAction("Change Output Filename"), "mnuChangeBuildFile");
 
     mnuHelpMenu = NamedMenu(bar, "Help", "mnuHelpMenu");
     mnuKeys = Named(mnuHelpMenu->addAction("Keys"), "mnuKeys");

@@ -55,9 +55,13 @@ void ComposerWindow::mnuBuildMusic_Click()
     m_editor.history().breakMerge();
 
     const QString path = buildFilePath();
-    const OutError error = path.isEmpty()
-        ? OutError::Make("create", kOutputFileName, ENOENT)
-        : WriteFileAtomically(path.toStdString(), bytes);
+    // As the main window's build does: no input while it writes.
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const OutError error = path.isEmpty() ? OutError::Make("create", kOutputFileName, ENOENT)
+                                          : WriteFileAtomically(path.toStdString(), bytes);
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
     QMessageBox box(this);
     box.setObjectName("BuildBox");
     box.setStandardButtons(QMessageBox::Ok);

@@ -14,17 +14,20 @@
 #include "editor/picture_box.h"
 #include "editor/quiet_scroll_bar.h"
 #include "editor/ruler_label.h"
+#include "editor/window_placement.h"
 #include "windows/fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 #include <initializer_list>
@@ -42,6 +45,14 @@ constexpr int kPlayingMarkTop = 13;
 constexpr int kPlayingMarkHeight = 2;
 constexpr QRgb kPlayingMark = qRgb(255, 0, 0);
 
+// The window's surface: at least the main window's size, and that size when nothing else
+// decides it.
+class Surface : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return minimumSize(); }
+};
+
 // The grid control's size for a drawing area: its two-pixel border all round.
 QSize GridControlSize(const GridArea& area) { return { area.width + 4, area.height + 4 }; }
 
@@ -49,8 +60,8 @@ QSize GridControlSize(const GridArea& area) { return { area.width + 4, area.heig
 
 QSettings ComposerSettings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "tarnvel-ombrix-tracker",
-        "composer");
+    return QSettings(
+        QSettings::NativeFormat, QSettings::UserScope, "tarnvel-ombrix-tracker", "composer");
 }
 
 ComposerWindow::ComposerWindow(QWidget* parent)
@@ -61,13 +72,13 @@ ComposerWindow::ComposerWindow(QWidget* parent)
     setWindowIcon(QIcon(":/icon.png"));
     buildMenus();
     buildLayout();
-    m_editor.setListener([this](const SongChange& change, SongEditor::Direction) {
-        songWasChanged(change);
-    });
+    m_editor.setListener(
+        [this](const SongChange& change, SongEditor::Direction) { songWasChanged(change); });
     m_instruments = new InstrumentEditing(*this);
     new RomBuilding(*this);
     m_noteEntry = new NoteEntry(*this);
-    connect(m_noteEntry, &NoteEntry::previewNote, this, &ComposerWindow::previewNote);
+    connect(m_noteEntry, &NoteEntry::previewNote, this,
+        [this](std::int32_t track, std::int32_t code) { emit previewNote(track - 1, code); });
     connect(m_noteEntry, &NoteEntry::previewEnded, this, &ComposerWindow::previewEnded);
 
     m_recoveryTimer.setSingleShot(true);
@@ -77,7 +88,7 @@ ComposerWindow::ComposerWindow(QWidget* parent)
     restoreSettings();
     showTrackCaptions();
     showFields();
-    fullRedraw();
+    FullRedraw();
     updateCaption();
     WatchCloseSignals(this);
     Tracker->setFocus();
@@ -87,7 +98,7 @@ ComposerWindow::~ComposerWindow() = default;
 
 void ComposerWindow::buildLayout()
 {
-    m_surface = new QWidget(this);
+    m_surface = new Surface(this);
     m_surface->setObjectName("ComposerWindow_surface");
     m_surface->installEventFilter(this);
     setCentralWidget(m_surface);
@@ -187,7 +198,8 @@ void ComposerWindow::buildLayout()
     connect(Text3, &QLineEdit::textChanged, this, [this] { fieldEdited(SongField::Tempo); });
 
     buildTrackCaptions();
-    resize(kClassicWidth, kClassicHeight + menuBar()->sizeHint().height());
+    m_surface->setMinimumSize(kClassicWidth, kClassicHeight);
+    resize(sizeHint());
 }
 
 void ComposerWindow::buildTrackCaptions()
@@ -210,8 +222,8 @@ void ComposerWindow::buildTrackCaptions()
         QLabel* patch = MakeLabel(m_surface, QString("Label2_%1").arg(i), QRect(),
             effects ? QString("F-X") : QString("INSTRUMENT"), captionFont,
             Qt::AlignRight | Qt::AlignTop);
-        const QRgb colour = effects ? kEffectsCaptionColour
-                                    : kTrackColours[static_cast<std::size_t>(i) % 6];
+        const QRgb colour
+            = effects ? kEffectsCaptionColour : kTrackColours[static_cast<std::size_t>(i) % 6];
         SetTextColour(track, colour);
         SetTextColour(patch, colour);
         track->installEventFilter(this);
@@ -267,7 +279,7 @@ void ComposerWindow::placeControls()
         m_editor.setVisibleSteps(m_columns);
     updateScrollBar();
     updateRuler();
-    fullRedraw();
+    FullRedraw();
 }
 
 bool ComposerWindow::eventFilter(QObject* watched, QEvent* event)
@@ -285,6 +297,16 @@ void ComposerWindow::showEvent(QShowEvent* event)
     if (!m_placed) {
         m_placed = true;
         Tracker->setFocus();
+        // The first run stands where the main window does, its surface the main window's
+        // size whatever the menu bar's height; later ones as they were left.
+        if (!ComposerSettings().contains("window/geometry")) {
+            // Once the menu bar has its height.
+            QTimer::singleShot(0, this, [this] {
+                if (m_surface->height() != kClassicHeight && m_surface->width() == kClassicWidth)
+                    resize(width(), height() + kClassicHeight - m_surface->height());
+            });
+            PlaceFrameAtTopLeft(this);
+        }
     }
 }
 

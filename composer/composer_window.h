@@ -143,6 +143,8 @@ public:
     QAction* mnuGuide = nullptr;
     QAction* mnuAbout = nullptr;
 
+    // The grid drawn anew from the song: every cell, line and the cursor.
+    void FullRedraw();
     std::int64_t fullRedrawCount() const { return m_fullRedraws; }
 
 signals:
@@ -177,7 +179,6 @@ private:
     void giveKeyboardBackSoon();
     // composer_grid_view.cpp: the grid's picture.
     GridPicture picture() const;
-    void fullRedraw();
     void songWasChanged(const SongChange& change);
     // Repaints what moved or was written since the grid was last drawn.
     void repaintChange(const SongChange& change);

@@ -21,8 +21,8 @@ InstrumentEditing::InstrumentEditing(ComposerWindow& window)
     , m_window(window)
 {
     setObjectName("InstrumentEditing");
-    connect(window.mnuEditInstrument, &QAction::triggered, this,
-        [this] { mnuEditInstrument_Click(); });
+    connect(
+        window.mnuEditInstrument, &QAction::triggered, this, [this] { mnuEditInstrument_Click(); });
 }
 
 void InstrumentEditing::mnuEditInstrument_Click()

@@ -140,7 +140,7 @@ void NoteEntry::enter(std::int32_t code, Holder holder)
         return;
     }
     m_sounding = holder;
-    emit previewNote(track, code);
+    emit previewNote(track + 1, code);
 }
 
 void NoteEntry::release(Holder holder)

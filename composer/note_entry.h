@@ -42,7 +42,7 @@ public:
     void midiNote(bool on, std::int32_t note);
 
 signals:
-    // Sound `code` (a note code) on `track` (0-based) until previewEnded(); a new one replaces it.
+    // Sound `code` (a note code) on `track` 1..6 until previewEnded(); a new one replaces it.
     void previewNote(std::int32_t track, std::int32_t code);
     void previewEnded();
 

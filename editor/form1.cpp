@@ -5,6 +5,7 @@
 #include "editor/main_window_look.h"
 #include "editor/quiet_scroll_bar.h"
 #include "editor/ruler_label.h"
+#include "editor/window_placement.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/about.h"
@@ -248,19 +249,8 @@ void Form1::showEvent(QShowEvent* event)
     if (!m_placedAtTopLeft) {
         m_placedAtTopLeft = true;
         Tracker->setFocus();
-        placeFrameAtTopLeft(20);
+        PlaceFrameAtTopLeft(this);
     }
-}
-
-// The window manager frames the window only after it is shown; until then the frame's size
-// is unknown and the client area would take the corner. Wait for the frame, then move it.
-void Form1::placeFrameAtTopLeft(int triesLeft)
-{
-    if (frameGeometry().topLeft() != geometry().topLeft() || triesLeft == 0) {
-        move(0, 0);
-        return;
-    }
-    QTimer::singleShot(25, this, [this, triesLeft] { placeFrameAtTopLeft(triesLeft - 1); });
 }
 
 void Form1::focusReturn()

@@ -118,7 +118,6 @@ private:
     void Form_Unload();
     void focusReturn();
     void runPendingTempoRule();
-    void placeFrameAtTopLeft(int triesLeft);
 
     QWidget* m_surface = nullptr;
     std::unique_ptr<CellTextCache> m_cellTexts;

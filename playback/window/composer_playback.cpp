@@ -74,8 +74,7 @@ bool ComposerPlayback::start(std::int64_t gridStep)
     SongPatches patches = kDefaultPatches;
     for (std::int32_t t = 0; t < std::min(kPlayedTracks, m_window.model().trackCount()); ++t)
         patches[static_cast<std::size_t>(t)] = m_window.model().track(t).patch;
-    if (!m_engine.play(
-            played, std::max<std::int64_t>(played.fileStepOf(gridStep), 0), patches)) {
+    if (!m_engine.play(played, std::max<std::int64_t>(played.fileStepOf(gridStep), 0), patches)) {
         stopPlaying();
         tellNoSound("Cannot play the song");
         return false;

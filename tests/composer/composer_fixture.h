@@ -44,19 +44,23 @@ struct ComposerShown {
 
 // Changes the song as one undo step, as the song file holds it: the test's way to set up a
 // song in a few lines.
-inline void ChangeSong(ComposerShown& w, const std::function<void(SongDocument&)>& change)
+inline void ChangeSong(ComposerWindow& window, const std::function<void(SongDocument&)>& change)
 {
-    SongDocument song = w.window->song();
+    SongDocument song = window.song();
     change(song);
     const SongModelRead read = SongModelOf(song);
     QVERIFY2(read.ok, read.reason.c_str());
-    SongModel changed = read.model;
-    w.window->run(SongRestoreCommand(w.window->model(), changed));
+    window.run(SongRestoreCommand(window.model(), read.model));
+}
+inline void ChangeSong(ComposerShown& w, const std::function<void(SongDocument&)>& change)
+{
+    ChangeSong(*w.window, change);
 }
 
 // Places the cursor and the view as the user does: the view scrolled to `first`, then a click
 // on the cell (not an undo step).
-inline void PlaceCursor(ComposerWindow& form, std::int32_t row, std::int32_t col, std::int32_t first)
+inline void PlaceCursor(
+    ComposerWindow& form, std::int32_t row, std::int32_t col, std::int32_t first)
 {
     form.run(SongScrollCommand(form.model(), first));
     form.run(SongCellPressCommand(form.model(), kButtonLeft, col, row));

@@ -135,6 +135,8 @@ void TestComposerFiles::opensMusicDataAndSaysWhatItLacks()
     const QString text = AnswerBox([&] { QVERIFY(w.composer->openFile(path)); });
     QVERIFY2(text.contains("Empty steps before the first event") && text.contains("after the last"),
         qPrintable(text));
+    // Its patches are not kept: the box says so.
+    QVERIFY2(text.contains("every track comes back with the default patch"), qPrintable(text));
     const SongDocument song = w.composer->song();
     QCOMPARE(w.form->model().cell(3, 0), 40);
     QCOMPARE(w.form->Text1->text(), QString("300"));
@@ -252,6 +254,14 @@ void TestComposerFiles::buildWritesTheChosenOutputFile()
     const QString failed = AnswerBox([&] { f.mnuBuildMusic->trigger(); });
     QVERIFY2(failed.contains(output) && failed.contains("No such file or directory"),
         qPrintable(failed));
+
+    // Without a choice the build writes output.bin beside the program, and the box names its
+    // whole path.
+    f.run(SongOutputNameCommand(f.model(), ""));
+    const QString beside = QCoreApplication::applicationDirPath() + "/output.bin";
+    const QString built = AnswerBox([&] { f.mnuBuildMusic->trigger(); });
+    QVERIFY2(built.endsWith("Build Filename: " + beside + "\n"), qPrintable(built));
+    QVERIFY(QFile::remove(beside));
 }
 
 // A song file may name any file as its output: one that is there and is not music data is

@@ -86,8 +86,8 @@ void TestComposerMode::menusShowTheirHiddenItems()
     for (const QKeySequence& k : item->shortcuts())
         keys << k.toString();
     QCOMPARE(keys.join(", "), shortcuts);
-    QCOMPARE(BarEntries(*w.form),
-        QStringList({ "File", "Action", "Edit", "Build", "Help", "About" }));
+    QCOMPARE(
+        BarEntries(*w.form), QStringList({ "File", "Action", "Edit", "Build", "Help", "About" }));
     QCOMPARE(w.form->mnuFile->actions().last(), w.form->mnuExit);
     QCOMPARE(w.form->mnuBuild->actions().last(), w.form->mnuChangeBuildFile);
 }
@@ -236,8 +236,7 @@ void TestComposerMode::laterSubsystemsAddMenusAndChangeTheSong()
     QMenu* play = w.composer->menu("Play");
     QAction* item = w.composer->addAction(
         play, "Play Song", "mnuPlay", QKeySequence(Qt::Key_F5), [&played] { played = true; });
-    QCOMPARE(
-        BarEntries(*w.form),
+    QCOMPARE(BarEntries(*w.form),
         QStringList({ "File", "Action", "Edit", "Build", "Play", "Help", "About" }));
     QCOMPARE(w.composer->menu("Build"), w.form->mnuBuild);
     item->trigger();

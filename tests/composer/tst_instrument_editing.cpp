@@ -62,8 +62,8 @@ private slots:
 void TestInstrumentEditing::menuOpensTheCursorsTrack()
 {
     ComposerShown w;
-    ChangeSong(w, 
-        [](SongDocument& s) { SetSongPatch(s, 2, BuiltInPatches()[1]); }); // Bass on track 3
+    ChangeSong(
+        w, [](SongDocument& s) { SetSongPatch(s, 2, BuiltInPatches()[1]); }); // Bass on track 3
     w.form->Tracker_KeyDown(40, 0); // Down, Down: track 3
     w.form->Tracker_KeyDown(40, 0);
     QCOMPARE(w.form->model().view().cursorRow, 2);
@@ -74,6 +74,11 @@ void TestInstrumentEditing::menuOpensTheCursorsTrack()
     QVERIFY(editor->fieldsPatch() == BuiltInPatches()[1]);
     QCOMPARE(Field(editor, "Text15")->text(), QString("Bass"));
     QCOMPARE(OpenEditors(), QList<Instrument*> { editor });
+    // Its title names its track, and it stands beside the main window, not far from it.
+    QVERIFY2(editor->windowTitle().endsWith(" - Track 3"), qPrintable(editor->windowTitle()));
+    const QRect main = w.form->frameGeometry();
+    QVERIFY2(main.adjusted(-40, -40, 40, 40).contains(editor->frameGeometry().topLeft()),
+        qPrintable(QString("%1,%2").arg(editor->x()).arg(editor->y())));
     editor->close();
 }
 
@@ -98,8 +103,8 @@ void TestInstrumentEditing::captionClickOpensItsTrack()
 {
     QFETCH(int, track);
     ComposerShown w;
-    ChangeSong(w, 
-        [track](SongDocument& s) { SetSongPatch(s, std::size_t(track), BuiltInPatches()[5]); });
+    ChangeSong(
+        w, [track](SongDocument& s) { SetSongPatch(s, std::size_t(track), BuiltInPatches()[5]); });
     // Only the left button opens it, as a click.
     QTest::mouseClick(w.form->patchCaptions[track], Qt::RightButton);
     QVERIFY(OpenEditors().isEmpty());
