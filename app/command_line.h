@@ -34,6 +34,3 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
 std::string UsageText();
 std::string VersionText();
-
-// A file name in double quotes with control characters escaped, so a message stays one line.
-std::string QuotedName(const std::string& name);

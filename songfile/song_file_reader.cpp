@@ -3,6 +3,8 @@
 #include "song_file.h"
 
 #include "cell_names.h"
+#include "output/quoted_name.h"
+#include "output/utf8_text.h"
 #include "patch/patch_text.h"
 #include "song/field_rules.h"
 
@@ -22,36 +24,6 @@ enum class Fact : std::int8_t { Intro, Breaks, Tempo, Length, Output, Extra, Vie
 struct Failure {
     std::string reason;
 };
-
-// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are not UTF-8.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-    const std::uint8_t b = byte(at);
-    if (b < 0x80)
-        return 1;
-    std::size_t n = 0;
-    std::uint32_t lowest = 0;
-    std::uint32_t value = 0;
-    if ((b & 0xE0) == 0xC0) {
-        n = 2, lowest = 0x80, value = b & 0x1Fu;
-    } else if ((b & 0xF0) == 0xE0) {
-        n = 3, lowest = 0x800, value = b & 0x0Fu;
-    } else if ((b & 0xF8) == 0xF0) {
-        n = 4, lowest = 0x10000, value = b & 0x07u;
-    } else {
-        return 0;
-    }
-    if (at + n > s.size())
-        return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-        value = value << 6 | (byte(at + i) & 0x3Fu);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    return value < lowest || value > 0x10FFFF || surrogate ? 0 : n;
-}
 
 // Why a line's bytes are no text line, or nothing.
 std::optional<Failure> TextFault(std::string_view line)
@@ -100,13 +72,7 @@ std::vector<std::string_view> SplitOnSpaces(std::string_view text)
     }
 }
 
-std::string Quoted(std::string_view text)
-{
-    constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown)
-        return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kShown)) + "...\"";
-}
+std::string Quoted(std::string_view text) { return QuotedStart(text); }
 
 bool IsKey(std::string_view word)
 {
