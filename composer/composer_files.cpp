@@ -8,7 +8,6 @@
 #include "output/output_file.h"
 #include "songfile/music_import.h"
 #include "songfile/song_file.h"
-#include "songfile/song_patches.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -54,11 +53,6 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
         const SongFileRead song = ReadSongFile(text);
         if (!song.ok) {
             opened.problem = QString::fromStdString(song.errorText());
-            return opened;
-        }
-        // Patch lines are kept as text by the song file; a broken one refuses the file here.
-        if (const SongPatchesRead patches = SongPatchesOf(song.song); !patches.ok) {
-            opened.problem = QString::fromStdString(patches.error);
             return opened;
         }
         opened.song = song.song;

@@ -5,6 +5,7 @@
 #include "cell_names.h"
 #include "output/quoted_name.h"
 #include "output/utf8_text.h"
+#include "patch/patch_text.h"
 #include "song/field_rules.h"
 
 #include <algorithm>
@@ -268,6 +269,14 @@ private:
                     + ExtraKeyList() + "View, Cursor, each once" };
             if (value.size() > 65536)
                 return Failure { std::string(key) + " longer than 65536 bytes" };
+            if (const std::int32_t track = PatchTrackOfKey(key); track >= 0) {
+                const PatchTextRead patch = PatchFromText(value);
+                if (!patch.ok)
+                    return Failure { std::string(key) + ": " + patch.error };
+                m_song.patches[static_cast<std::size_t>(track)] = patch.patch;
+                m_song.patchLines[static_cast<std::size_t>(track)] = true;
+                return std::nullopt;
+            }
             m_song.extraFacts[std::string(key)] = value;
             return std::nullopt;
         case Fact::View: {
