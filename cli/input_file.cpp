@@ -63,8 +63,8 @@ bool ReadSongPatches(const std::string& path, std::FILE* err, SongPatches& patch
         return false;
     }
     if (!song.isSong) {
-        error = NotReadable(
-            path, "not a song file (its first line is not \"Tarnvel Ombrix Song 1\")");
+        error = NotReadable(path,
+            std::string("not a song file (its first line is not \"") + kSongFileFirstLine + "\")");
         return false;
     }
     patches = song.patches;

@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr const char* kSongFilter = "Tarnvel Ombrix songs (*.ombrix)";
-constexpr const char* kOpenFilter
-    = "Songs and music data (*.ombrix *.bin);;Tarnvel Ombrix songs (*.ombrix);;Music data "
-      "(*.bin);;All files (*)";
+const QString kSongFilter = QString("Tarnvel Ombrix songs (*%1)").arg(kSongFileExtension);
+const QString kOpenFilter
+    = QString("Songs and music data (*%1 *.bin);;%2;;Music data (*.bin);;All files (*)")
+          .arg(kSongFileExtension, kSongFilter);
 // Music data of the largest song is well under a megabyte.
 constexpr std::size_t kMaxMusicDataSize = 16 * 1024 * 1024;
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kFormatName = "Tarnvel Ombrix Song ";
 constexpr std::string_view kEndLine = "End";
 
 // The fixed order of the facts before the steps; the extra keys stand between Output and View.
@@ -117,8 +116,8 @@ public:
     {
         if (line == kSongFileFirstLine)
             return std::nullopt;
-        if (line.substr(0, kFormatName.size()) == kFormatName) {
-            const std::string_view version = line.substr(kFormatName.size());
+        if (line.substr(0, kSongFileFormatName.size()) == kSongFileFormatName) {
+            const std::string_view version = line.substr(kSongFileFormatName.size());
             if (PlainNumber(version))
                 return Failure { "a song file of version " + std::string(version)
                     + ", which this program cannot read (it reads version 1)" };
@@ -366,7 +365,7 @@ private:
 
 bool LooksLikeSongFile(std::string_view text)
 {
-    return text.substr(0, kFormatName.size()) == kFormatName;
+    return text.substr(0, kSongFileFormatName.size()) == kSongFileFormatName;
 }
 
 SongFileRead ReadSongFile(std::string_view text)

@@ -77,6 +77,7 @@ private slots:
     void refusesBrokenFiles();
     void skipsUnknownKeysWithOneWarning();
     void readsTheLargestSong();
+    void firstLineTellsSongFiles();
 };
 
 void TestSongFile::writesTheSongAsText()
@@ -231,6 +232,18 @@ void TestSongFile::readsTheLargestSong()
     const SongFileRead read = ReadSongFile(text);
     QVERIFY2(read.ok, read.errorText().c_str());
     QVERIFY(read.song == song);
+}
+
+// The first line names the format and its version: any version's file is known as a song file
+// (and refused by its version), music data or other text is not.
+void TestSongFile::firstLineTellsSongFiles()
+{
+    QCOMPARE(kSongFileFormatName, std::string_view("Tarnvel Ombrix Song "));
+    QVERIFY(WriteSongFile(SongDocument()).starts_with(std::string(kSongFileFirstLine) + "\n"));
+    QVERIFY(LooksLikeSongFile("Tarnvel Ombrix Song 1\n"));
+    QVERIFY(LooksLikeSongFile("Tarnvel Ombrix Song 7\n"));
+    QVERIFY(!LooksLikeSongFile("Tarnvel Ombrix Songs\n"));
+    QVERIFY(!LooksLikeSongFile(std::string_view("\x00\x00\x05\x0A\x14\xFF", 6)));
 }
 
 QTEST_APPLESS_MAIN(TestSongFile)
