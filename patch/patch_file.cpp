@@ -136,8 +136,8 @@ PatchFileRead ReadPatchBytes(
 {
     const std::optional<PatchFormat> format = PatchFormatOfPath(path);
     if (!format)
-        return Refused(
-            path, "not a patch file (the name ends in none of .tfi, .vgi, .dmp, .y12, .opm)");
+        return Refused(path,
+            "not a patch file (the name ends in none of " + PatchExtensionList(".", ", ") + ")");
     const bool chosen = !choice.text.empty() || choice.index;
     if (chosen && *format != PatchFormat::Opm)
         return Refused(path, "only an OPM bank holds more than one patch to choose from");

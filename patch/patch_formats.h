@@ -17,6 +17,9 @@ enum class PatchFormat : std::uint8_t { Tfi, Vgi, Dmp, Y12, Opm };
 // The format named by a file name's extension (any case), if it is one of the five.
 std::optional<PatchFormat> PatchFormatOfPath(std::string_view path);
 const char* PatchFormatName(PatchFormat format); // "TFI"
+// The five formats' extensions, in order, each after `prefix` and joined by `separator`: (".",
+// ", ") gives ".tfi, .vgi, .dmp, .y12, .opm", ("*.", " ") a file dialog's filter.
+std::string PatchExtensionList(std::string_view prefix, std::string_view separator);
 bool CanWritePatchFormat(PatchFormat format); // TFI and DMP
 
 // A decoded patch, or the first way in which the bytes break their format. `notes` lists what

@@ -347,7 +347,8 @@ void Instrument::mnuOpen_Click()
 {
     const QString path
         = QFileDialog::getOpenFileName(this, "Open Instrument", QFileInfo(m_filePath).path(),
-            "Instrument patches (*.tfi *.vgi *.dmp *.y12 *.opm);;All files (*)");
+            QString::fromStdString(
+                "Instrument patches (" + PatchExtensionList("*.", " ") + ");;All files (*)"));
     if (!path.isEmpty())
         openInstrumentFile(path);
 }

@@ -122,6 +122,7 @@ class TestPatchFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    void extensionsNameTheirFormats();
     void tfiIsReadInRegisterOrderAndWrittenBackAsItWas();
     void vgiAddsTheLfoSensitivitiesAndAm();
     void dmpIsReadInRegisterOrderAndWrittenBackAsItWas();
@@ -768,6 +769,27 @@ void TestPatchFiles::realFilesAreReadAsOtherReadersReadThem()
     }
 }
 #endif
+
+// The one list of extensions: what the messages and dialogs name is what the reader knows.
+void TestPatchFiles::extensionsNameTheirFormats()
+{
+    QCOMPARE(PatchExtensionList(".", ", "), std::string(".tfi, .vgi, .dmp, .y12, .opm"));
+    QCOMPARE(PatchExtensionList("*.", " "), std::string("*.tfi *.vgi *.dmp *.y12 *.opm"));
+    for (const PatchFormat format : { PatchFormat::Tfi, PatchFormat::Vgi, PatchFormat::Dmp,
+             PatchFormat::Y12, PatchFormat::Opm }) {
+        std::string lower = PatchFormatName(format);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        QCOMPARE(PatchFormatOfPath("bank/a." + lower), std::optional(format));
+        QCOMPARE(
+            PatchFormatOfPath(std::string("A.") + PatchFormatName(format)), std::optional(format));
+    }
+    QVERIFY(!PatchFormatOfPath("a.tfi/b"));
+    QVERIFY(!PatchFormatOfPath("a.bin"));
+    const PatchFileRead refused = ReadPatchBytes({}, "song.bin", {});
+    QVERIFY2(refused.error.ends_with("(the name ends in none of .tfi, .vgi, .dmp, .y12, .opm)"),
+        refused.error.c_str());
+}
 
 QTEST_APPLESS_MAIN(TestPatchFiles)
 #include "tst_patch_files.moc"
