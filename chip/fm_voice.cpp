@@ -2,6 +2,7 @@
 #include "voices.h"
 
 #include "patch/register_writes.h"
+#include "song/track_channels.h"
 
 #include <algorithm>
 #include <array>
@@ -64,15 +65,9 @@ public:
         }
         bool strike = false;
         if (tick == NoteTick(cell)) {
-            if (cell.note == CellNote::Note) {
-                const double cents = NoteCents(cell.octave, cell.semitone);
-                if (effect.kind == EffectKind::Portamento && m_keyed && m_motion.hasNote()) {
-                    m_motion.glideTo(cents);
-                } else {
-                    m_motion.strike(cents);
-                    strike = true;
-                }
-            }
+            if (cell.note == CellNote::Note)
+                strike = m_motion.noteOn(NoteCents(cell.octave, cell.semitone),
+                    effect.kind == EffectKind::Portamento && m_keyed);
             if (cell.note == CellNote::Note || cell.volume != kNoVolume)
                 setLevel(cell.volume);
             if (cell.note == CellNote::KeyOff) {
@@ -109,7 +104,7 @@ public:
 private:
     std::uint8_t keyCode() const
     {
-        return static_cast<std::uint8_t>(m_channel < 3 ? m_channel : m_channel + 1);
+        return static_cast<std::uint8_t>(ChannelFieldOfTrack(m_channel));
     }
 
     void usePatch(std::int32_t index)

@@ -12,6 +12,16 @@ void PitchMotion::strike(double cents)
     m_vibratoPhase = 0;
 }
 
+bool PitchMotion::noteOn(double cents, bool glide)
+{
+    if (glide && m_struck) {
+        m_target = cents;
+        return false;
+    }
+    strike(cents);
+    return true;
+}
+
 void PitchMotion::tick(const Effect& effect, std::int32_t tick)
 {
     m_arpeggio = 0;

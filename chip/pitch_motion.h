@@ -10,8 +10,9 @@ class PitchMotion {
 public:
     // A note struck: its pitch, the slides and the vibrato begin anew.
     void strike(double cents);
-    // A portamento towards `cents` (from the pitch now, when a note sounds).
-    void glideTo(double cents) { m_target = cents; }
+    // A cell's note: glides towards it when `glide` (a portamento on a sounding note), else
+    // strikes it. True when struck.
+    bool noteOn(double cents, bool glide);
     bool hasNote() const { return m_struck; }
 
     // Applies `effect` at tick `tick` of its step (slides move from tick 1 on).

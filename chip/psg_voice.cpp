@@ -34,14 +34,9 @@ public:
                 if (pitched && note.divider == 0) {
                     out.problem(m_track, step, note.refusal);
                 } else {
-                    const double cents = NoteCents(cell.octave, cell.semitone);
-                    if (effect.kind == EffectKind::Portamento && m_keyed && m_motion.hasNote()) {
-                        m_motion.glideTo(cents);
-                    } else {
-                        m_motion.strike(cents);
-                        strike = true;
-                        m_keyed = true;
-                    }
+                    strike = m_motion.noteOn(NoteCents(cell.octave, cell.semitone),
+                        effect.kind == EffectKind::Portamento && m_keyed);
+                    m_keyed = true;
                     m_level = cell.volume == kNoVolume
                         ? 0
                         : std::clamp<std::int32_t>(cell.volume, 0, kPsgSilent);

@@ -1,5 +1,6 @@
 #include "sample_import.h"
 
+#include "output/file_stem.h"
 #include "player/chip_timeline.h"
 
 #include <sndfile.h>
@@ -16,16 +17,6 @@ namespace {
 struct SndFileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
-
-std::string BaseName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
-        name.resize(dot);
-    return name;
-}
 
 // libsndfile reads what a cut-short WAV or AIFF file still holds and only notes in its log
 // that the sound chunk's size ("data : 16000 (should be 7978)") exceeds the file.
@@ -123,7 +114,7 @@ SampleImport ImportSample(const std::string& path)
     }
 
     SampleImport result;
-    result.sample.name = BaseName(path);
+    result.sample.name = FileStem(path);
     result.sample.data = ConvertToDac(mono, info.samplerate);
     if (result.sample.data.empty())
         return Refused("could not be converted to the DAC's rate");

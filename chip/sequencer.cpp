@@ -3,6 +3,7 @@
 #include "voices.h"
 
 #include "patch/register_writes.h"
+#include "song/track_channels.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr std::uint8_t kRegKeyOnOff = 0x28;
-constexpr std::array<std::uint8_t, 6> kKeyCodes = { 0, 1, 2, 4, 5, 6 };
 
 const ChipCell& CellAt(const ChipTrack& track, std::int32_t step)
 {
@@ -64,8 +64,8 @@ ChipBuild SequenceSong(const ChipSong& song, std::int32_t fromStep)
     out.fm(false, 0x22, 0x00); // LFO off
     out.fm(false, 0x27, 0x00); // channel 3 in normal mode, timers stopped
     out.fm(false, 0x2B, 0x00); // DAC off: channel 6 is FM
-    for (const std::uint8_t code : kKeyCodes)
-        out.fm(false, kRegKeyOnOff, code);
+    for (const std::int32_t field : kChannelFieldOfTrack)
+        out.fm(false, kRegKeyOnOff, static_cast<std::uint8_t>(field));
     for (std::int32_t channel = 0; channel < 6; ++channel) {
         if (fmChannelUsed[static_cast<std::size_t>(channel)])
             continue;

@@ -176,18 +176,8 @@ double PeakWithin(std::span<const double> samples, double low, double high)
             best = f;
         }
     }
-    double a = std::max(low, best - step);
-    double b = std::min(high, best + step);
-    const double ratio = (std::sqrt(5.0) - 1) / 2;
-    while (b - a > 0.001) {
-        const double c = b - ratio * (b - a);
-        const double d = a + ratio * (b - a);
-        if (Magnitude(samples, c, kRenderRate) > Magnitude(samples, d, kRenderRate))
-            b = d;
-        else
-            a = c;
-    }
-    return (a + b) / 2;
+    return PeakBetween(
+        samples, kRenderRate, std::max(low, best - step), std::min(high, best + step), 0.001);
 }
 
 double BandPower(std::span<const double> samples, double low, double high)
