@@ -23,7 +23,7 @@ std::uint32_t Le32At(std::span<const std::uint8_t> bytes, std::size_t at)
 } // namespace
 
 std::unique_ptr<ChipRenderer> ChipRenderer::open(
-    std::span<const std::uint8_t> vgm, std::string& error)
+    std::span<const std::uint8_t> vgm, std::string& error, std::uint32_t songStart)
 {
     if (vgm.size() < kVgmHeaderSize || vgm[0] != 'V' || vgm[1] != 'g' || vgm[2] != 'm'
         || vgm[3] != ' ') {
@@ -43,7 +43,8 @@ std::unique_ptr<ChipRenderer> ChipRenderer::open(
     std::unique_ptr<ChipRenderer> renderer(new ChipRenderer);
     renderer->m_vgm = std::move(retimed.bytes);
     const std::uint32_t total = Le32At(vgm, 0x18);
-    renderer->m_total = total > kSetUpSettleSamples ? total - kSetUpSettleSamples : 0;
+    songStart = std::min(songStart, total);
+    renderer->m_total = total - songStart;
     const std::vector<std::uint8_t>& bytes = renderer->m_vgm;
     if (const gme_err_t err = gme_open_data(
             bytes.data(), static_cast<long>(bytes.size()), &renderer->m_emu, kVgmSampleRate)) {
@@ -74,9 +75,9 @@ std::unique_ptr<ChipRenderer> ChipRenderer::open(
     }
     renderer->m_input.resize(kInputFrames * 2);
 
-    // Emulate the set-up's settle wait; the song starts after it.
-    std::vector<std::int16_t> settle(std::size_t { kSetUpSettleSamples } * 2);
-    if (!renderer->resampled(settle.data(), kSetUpSettleSamples)) {
+    // Emulate what comes before the song's time 0 (the set-up's settle), and drop it.
+    std::vector<std::int16_t> before(std::size_t { songStart } * 2);
+    if (!renderer->resampled(before.data(), songStart)) {
         error = renderer->m_error;
         return nullptr;
     }

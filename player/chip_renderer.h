@@ -10,9 +10,9 @@
 struct Music_Emu;
 struct soxr;
 
-// A VGM written by WriteVgm, emulated by the system's game music emulator library and
-// rendered a block at a time as 44.1 kHz 16-bit stereo frames, from the song's time 0 (the end
-// of the set-up's settle wait) for exactly the song's samples.
+// A VGM file emulated by the system's game music emulator library and rendered a block at a
+// time as 44.1 kHz 16-bit stereo frames, from its sample `songStart` (the song's time 0: for
+// WriteVgm's VGMs the end of the set-up's settle wait, VgmResult::songStart) to its end.
 //
 // The library's VGM player, measured against a second player, plays every note 1.58 cents
 // sharp at 44.1 kHz and stretches the VGM's timeline by 1/2048. Both are undone here: the VGM
@@ -28,7 +28,7 @@ public:
 
     // Null and `error` when the emulator refuses the VGM.
     static std::unique_ptr<ChipRenderer> open(
-        std::span<const std::uint8_t> vgm, std::string& error);
+        std::span<const std::uint8_t> vgm, std::string& error, std::uint32_t songStart = 0);
     ~ChipRenderer();
     ChipRenderer(const ChipRenderer&) = delete;
     ChipRenderer& operator=(const ChipRenderer&) = delete;

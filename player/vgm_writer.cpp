@@ -131,5 +131,6 @@ VgmResult WriteVgm(const MusicFile& file, const SongPatches& patches)
     SetLe32(bytes, 0x34, kVgmHeaderSize - 0x34); // data offset, relative to its own field
     result.ok = true;
     result.totalSamples = static_cast<std::uint32_t>(total);
+    result.songStart = kSetUpSettleSamples;
     return result;
 }

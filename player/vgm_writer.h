@@ -25,6 +25,7 @@ struct VgmResult {
     std::string error;
     std::vector<std::uint8_t> bytes;
     std::uint32_t totalSamples = 0; // the settle wait included
+    std::uint32_t songStart = 0; // the sample of the song's time 0 (after the set-up's settle)
 };
 
 // A VGM 1.50 file for the YM2612 that plays the words of a readable file as a reference

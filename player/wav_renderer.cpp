@@ -43,11 +43,11 @@ std::array<std::uint8_t, kWavHeaderSize> WavHeader(std::uint32_t dataBytes)
 
 } // namespace
 
-RenderResult RenderWav(
-    std::span<const std::uint8_t> vgm, ByteSink& sink, const RenderProgress& progress)
+RenderResult RenderWav(std::span<const std::uint8_t> vgm, ByteSink& sink,
+    const RenderProgress& progress, std::uint32_t songStart)
 {
     RenderResult result;
-    std::unique_ptr<ChipRenderer> chip = ChipRenderer::open(vgm, result.error);
+    std::unique_ptr<ChipRenderer> chip = ChipRenderer::open(vgm, result.error, songStart);
     if (chip == nullptr)
         return result;
     const std::uint64_t total = chip->framesTotal();

@@ -19,8 +19,8 @@ struct RenderResult {
 // Called now and then while rendering with the frames done and the frames in all.
 using RenderProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
-// Renders a VGM written by WriteVgm through ChipRenderer into a 44.1 kHz 16-bit stereo WAV
-// file: its sample 0 is the song's time 0, after the set-up's settle wait, and it holds
-// exactly the song's samples (the VGM's total less that wait).
-RenderResult RenderWav(
-    std::span<const std::uint8_t> vgm, ByteSink& sink, const RenderProgress& progress = {});
+// Renders a VGM file through ChipRenderer into a 44.1 kHz 16-bit stereo WAV file from its
+// sample `songStart` (the song's time 0; VgmResult::songStart for WriteVgm's VGMs) to the end
+// its total-samples field names.
+RenderResult RenderWav(std::span<const std::uint8_t> vgm, ByteSink& sink,
+    const RenderProgress& progress = {}, std::uint32_t songStart = 0);

@@ -118,7 +118,7 @@ void RenderSpeed(benchmark::State& state, const MusicFile& file)
     for (auto _ : state) {
         std::string error;
         const VgmResult vgm = PlaybackVgm(file, kDefaultPatches);
-        std::unique_ptr<ChipRenderer> chip = ChipRenderer::open(vgm.bytes, error);
+        std::unique_ptr<ChipRenderer> chip = ChipRenderer::open(vgm.bytes, error, vgm.songStart);
         if (chip == nullptr) {
             state.SkipWithError(error.c_str());
             return;

@@ -35,7 +35,7 @@ std::vector<double> Play(const FmPatch& patch)
     const VgmResult vgm = WriteVgm(ReadMusicFile(bytes.span()), patches);
     std::vector<std::uint8_t> wavBytes;
     MemorySink wav(wavBytes);
-    if (!RenderWav(vgm.bytes, wav).ok)
+    if (!RenderWav(vgm.bytes, wav, {}, vgm.songStart).ok)
         qWarning("render failed");
     return LeftChannel(wavBytes);
 }
