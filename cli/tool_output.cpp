@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "tool_messages.h"
 
-#include <sys/stat.h>
+#include "output/same_file.h"
 
 namespace {
 
@@ -71,11 +71,12 @@ int RefuseOutputOntoInput(const Arguments& a, std::FILE* err)
 {
     if (a.output.empty() || a.output == kStandardOutput)
         return kExitOk;
-    struct stat input { };
-    struct stat output { };
-    if (::stat(a.input.c_str(), &input) != 0 || ::stat(a.output.c_str(), &output) != 0)
+    const std::string inputs[] = { a.input, a.song };
+    const std::string replaced = InputReplacedBy(a.output, inputs);
+    if (replaced.empty())
         return kExitOk;
-    if (input.st_dev != output.st_dev || input.st_ino != output.st_ino)
-        return kExitOk;
-    return Fail(err, a.output, "cannot write: it is the input file, which stays as it was");
+    return Fail(err, a.output,
+        replaced == a.input || IsSameFile(a.input, a.song)
+            ? "cannot write: it is the input file, which stays as it was"
+            : "cannot write: it is the song file named by --song, which stays as it was");
 }
