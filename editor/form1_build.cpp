@@ -36,20 +36,24 @@ int g_signalPipe[2] = { -1, -1 };
 QPointer<QSocketNotifier> g_closeNotifier;
 
 // All a handler may safely do: note the signal, and wake the event loop through the pipe.
-extern "C" void NoteCloseSignal(int)
+extern "C" void NoteCloseSignal(int signal)
 {
     g_closeSignal = 1;
     const int savedErrno = errno;
-    const char byte = 1;
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
     errno = savedErrno;
 }
 
-void DrainSignalPipe()
+// The last signal that came, or 0.
+int DrainSignalPipe()
 {
     char bytes[16];
-    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) { }
+    int last = 0;
+    for (ssize_t got; (got = ::read(g_signalPipe[0], bytes, sizeof bytes)) > 0;)
+        last = bytes[got - 1];
     g_closeSignal = 0;
+    return last;
 }
 
 void InstallCloseHandler(int signal)
@@ -116,8 +120,11 @@ void WatchCloseSignals(QWidget* window)
         return;
     g_closeNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
     QObject::connect(g_closeNotifier, &QSocketNotifier::activated, window, [window] {
-        DrainSignalPipe();
+        const QPointer<QWidget> closing = window;
+        window->setProperty(kClosingSignal, DrainSignalPipe());
         window->close();
+        if (closing)
+            closing->setProperty(kClosingSignal, QVariant());
     });
     static bool installed = false;
     if (installed)

@@ -325,7 +325,9 @@ OutError WriteFileAtomically(const std::string& path, std::span<const std::uint8
     return file.error();
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
+namespace {
+
+ReadResult ReadFile(const std::string& path, std::size_t maxSize, bool regularOnly)
 {
     ReadResult result;
     const auto fail = [&](int code) {
@@ -333,7 +335,9 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
         result.bytes.clear();
         return result;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without waiting for a writer when only a regular file will do.
+    const int fd
+        = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0)
         return fail(errno);
     struct stat info { };
@@ -341,6 +345,12 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
         const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(fd);
         return fail(code);
+    }
+    if (regularOnly && !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.error
+            = OutError::Make("read", path, EINVAL, "it is not a regular file (a pipe or a device)");
+        return result;
     }
     std::uint8_t buffer[65536];
     for (;;) {
@@ -366,4 +376,16 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
     ::close(fd);
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
+{
+    return ReadFile(path, maxSize, false);
+}
+
+ReadResult ReadRegularFile(const std::string& path, std::size_t maxSize)
+{
+    return ReadFile(path, maxSize, true);
 }

@@ -75,3 +75,6 @@ struct ReadResult {
 
 // Reads a whole file; refuses folders and files longer than `maxSize` bytes.
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
+// The same for a file the user picks in a window: a pipe or a device is refused at once, never
+// waited on.
+ReadResult ReadRegularFile(const std::string& path, std::size_t maxSize);
