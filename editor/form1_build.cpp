@@ -2,12 +2,10 @@
 // into output.bin in the program's folder through the window's packed writer.
 #include "form1.h"
 
-#include "build/header_bytes.h"
+#include "build/build_settings.h"
 #include "build/music_build.h"
 #include "build/program_folder.h"
 #include "output/remove_on_signal.h"
-#include "song/field_rules.h"
-#include "song/numeric_value.h"
 #include "windows/button_icons.h"
 
 #include <QApplication>
@@ -24,8 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-double FieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
 
 // The signals that ask the program to end: they close the window as its close box would. During
 // a build that drops the unfinished file, and an older output.bin stays.
@@ -149,16 +145,11 @@ void Form1::mnuBuildMusic_Click()
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    // The fields, settled: a tempo typed but not yet confirmed whose bytes would not describe it
-    // is held to 1..64 first; 64 is written as 0, and the field then reads "64" again.
-    const std::int32_t intro = FloorToInt32(FieldValue(Text1));
-    if (TempoNeedsRule(FieldValue(Text3)))
-        SetTextIfDiffers(Text3, TempoRuleText(Text3->text().toStdString()));
-    if (FieldValue(Text3) == 64)
-        SetTextIfDiffers(Text3, "0");
-    const double tempo = FieldValue(Text3);
-    if (FieldValue(Text3) == 0)
-        SetTextIfDiffers(Text3, "64");
+    // The fields, settled as every build settles them; the Tempo field shows each rewrite.
+    const std::int32_t intro = BuildIntro(Text1->text().toStdString());
+    std::string tempoText = Text3->text().toStdString();
+    const double tempo = SettleBuildTempo(
+        tempoText, [this](const std::string& text) { SetTextIfDiffers(Text3, text); });
 
     OutError error;
     bool closed = false;
