@@ -4,6 +4,7 @@
 #include "tool_messages.h"
 
 #include "output/same_file.h"
+#include "patch/patch_file.h"
 
 namespace {
 
@@ -71,12 +72,14 @@ int RefuseOutputOntoInput(const Arguments& a, std::FILE* err)
 {
     if (a.output.empty() || a.output == kStandardOutput)
         return kExitOk;
-    const std::string inputs[] = { a.input, a.song };
+    // FILE (a patch of an OPM bank named without its choice) and the files of --song, --patch.
+    std::vector<std::string> inputs = OtherInputs(a);
+    inputs.insert(inputs.begin(), SplitPatchChoice(a.input).path);
     const std::string replaced = InputReplacedBy(a.output, inputs);
     if (replaced.empty())
         return kExitOk;
     return Fail(err, a.output,
-        replaced == a.input || IsSameFile(a.input, a.song)
-            ? "cannot write: it is the input file, which stays as it was"
-            : "cannot write: it is the song file named by --song, which stays as it was");
+        "cannot write: it is the input file"
+            + (replaced == inputs.front() ? "" : " " + ShownName(replaced))
+            + ", which stays as it was");
 }

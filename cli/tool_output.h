@@ -40,7 +40,8 @@ private:
 int WriteToolOutput(
     const Arguments& a, std::FILE* out, std::FILE* err, std::span<const std::uint8_t> bytes);
 
-// 0 when -o names another file than the input and the --song file; otherwise the message
-// "NAME: cannot write: it is the input file" (or "the song file named by --song") and exit
-// status 1. Same device and inode (output/same_file.h): any path, link or hard link.
+// 0 when -o names another file than every input (FILE, --song's, --patch's); otherwise the
+// message "NAME: cannot write: it is the input file, which stays as it was" (naming the file
+// when it is --song's or --patch's) and exit status 1. Same device and inode (output/same_file.h):
+// any path, link or hard link.
 int RefuseOutputOntoInput(const Arguments& a, std::FILE* err);

@@ -91,7 +91,7 @@ void TestToolWrites::neverWritesOverTheSongNamed()
     QCOMPARE(r.status, 1);
     QCOMPARE(r.err,
         "ombrix-music: " + output
-            + ": cannot write: it is the song file named by --song, which stays as it was\n");
+            + ": cannot write: it is the input file s.ombrix, which stays as it was\n");
     QCOMPARE(ReadFile(dir.filePath("s.ombrix")), kSong);
     QCOMPARE(FolderFiles(dir), before);
 
