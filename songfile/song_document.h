@@ -22,8 +22,9 @@ struct SongDocument {
     std::vector<std::int32_t> cells = std::vector<std::int32_t>(Module1::kTracks, 0);
     std::string outputFile; // empty: none chosen
     SongPatches patches = kDefaultPatches;
-    // Which tracks' patch lines the file held: a line is written for a track whose patch is
-    // not the default or whose line was read, so a file saves back byte for byte.
+    // The tracks whose default patch has a line in the file all the same: a line is written
+    // for a track whose patch is not the default or that is marked here, so a file saves back
+    // byte for byte.
     std::array<bool, Module1::kTracks> patchLines {};
     // Facts of the keys in SongFileExtraKeys(), by key, each the text after its key.
     std::map<std::string, std::string> extraFacts;

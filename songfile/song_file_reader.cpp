@@ -274,7 +274,7 @@ private:
                 if (!patch.ok)
                     return Failure { std::string(key) + ": " + patch.error };
                 m_song.patches[static_cast<std::size_t>(track)] = patch.patch;
-                m_song.patchLines[static_cast<std::size_t>(track)] = true;
+                m_song.patchLines[static_cast<std::size_t>(track)] = patch.patch == kDefaultPatch;
                 return std::nullopt;
             }
             m_song.extraFacts[std::string(key)] = value;

@@ -48,7 +48,6 @@ SongDocument ExampleSong()
     song.patches[1].feedback = 6;
     song.patches[1].right = 0;
     song.patches[1].name = "Organ 2";
-    song.patchLines[1] = true;
     song.patchLines[4] = true;
     song.firstVisibleStep = 2;
     song.cursorCol = 15;
