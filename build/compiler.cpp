@@ -1,6 +1,7 @@
 #include "compiler.h"
 
 #include "song/cell_codes.h"
+#include "song/track_channels.h"
 
 #include <cassert>
 
@@ -17,22 +18,8 @@ constexpr std::int32_t kRest4 = 0xC01;
 
 std::int32_t ConvChannel(std::int32_t track)
 {
-    switch (track) {
-    case 0:
-        return 0;
-    case 1:
-        return 16;
-    case 2:
-        return 32;
-    case 3: // the chip's key-on register skips channel field 3
-        return 64;
-    case 4:
-        return 80;
-    case 5:
-        return 96;
-    default:
-        return 0;
-    }
+    const std::int32_t field = ChannelFieldOfTrack(track);
+    return field < 0 ? 0 : 16 * field;
 }
 
 std::int32_t CellWord(std::int32_t cell, std::int32_t track)

@@ -8,7 +8,6 @@
 #include "output/output_file.h"
 #include "songfile/music_import.h"
 #include "songfile/song_file.h"
-#include "songfile/song_patches.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -22,10 +21,10 @@
 
 namespace {
 
-constexpr const char* kSongFilter = "Tarnvel Ombrix songs (*.ombrix)";
-constexpr const char* kOpenFilter
-    = "Songs and music data (*.ombrix *.bin);;Tarnvel Ombrix songs (*.ombrix);;Music data "
-      "(*.bin);;All files (*)";
+const QString kSongFilter = QString("Tarnvel Ombrix songs (*%1)").arg(kSongFileExtension);
+const QString kOpenFilter
+    = QString("Songs and music data (*%1 *.bin);;%2;;Music data (*.bin);;All files (*)")
+          .arg(kSongFileExtension, kSongFilter);
 // Music data of the largest song is well under a megabyte.
 constexpr std::size_t kMaxMusicDataSize = 16 * 1024 * 1024;
 
@@ -54,11 +53,6 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
         const SongFileRead song = ReadSongFile(text);
         if (!song.ok) {
             opened.problem = QString::fromStdString(song.errorText());
-            return opened;
-        }
-        // Patch lines are kept as text by the song file; a broken one refuses the file here.
-        if (const SongPatchesRead patches = SongPatchesOf(song.song); !patches.ok) {
-            opened.problem = QString::fromStdString(patches.error);
             return opened;
         }
         opened.song = song.song;

@@ -227,6 +227,8 @@ void ComposerMode::showSong(const SongDocument& song)
     // What the window does not hold comes from the song itself.
     m_shown.outputFile = song.outputFile;
     m_shown.extraFacts = song.extraFacts;
+    m_shown.patches = song.patches;
+    m_shown.patchLines = song.patchLines;
 }
 
 void ComposerMode::songWasChanged()

@@ -15,8 +15,7 @@ FmPatch PatchToHear(ComposerMode& composer, int track)
     if (const auto* editing
         = dynamic_cast<const InstrumentEditing*>(composer.findChild<QObject*>("InstrumentEditing")))
         return editing->patchToHear(track);
-    const SongPatchesRead patches = SongPatchesOf(composer.song());
-    return patches.ok ? patches.patches[static_cast<std::size_t>(track)] : kDefaultPatch;
+    return composer.song().patches[static_cast<std::size_t>(track)];
 }
 
 InstrumentEditing::InstrumentEditing(ComposerMode& composer)
@@ -70,8 +69,7 @@ Instrument* InstrumentEditing::openFor(int track)
 
 FmPatch InstrumentEditing::storedPatch(int track) const
 {
-    const SongPatchesRead patches = SongPatchesOf(m_composer.song());
-    return patches.ok ? patches.patches[static_cast<std::size_t>(track)] : kDefaultPatch;
+    return m_composer.song().patches[static_cast<std::size_t>(track)];
 }
 
 FmPatch InstrumentEditing::patchToHear(int track) const

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLock = ".lock";
-constexpr const char* kCopy = ".ombrix";
+constexpr const char* kCopy = kSongFileExtension;
 constexpr const char* kOrigin = ".origin";
 constexpr std::chrono::seconds kStaleLock { 60 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/byte_sink.h"
+#include "songfile/song_file.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +33,7 @@ public:
     OutError open();
     const std::string& folder() const { return m_folder; }
     const std::string& sessionId() const { return m_id; }
-    std::string copyPath() const { return m_folder + "/" + m_id + ".ombrix"; }
+    std::string copyPath() const { return m_folder + "/" + m_id + kSongFileExtension; }
 
     // Writes this session's copy (and where the song came from); the old copy stays whole when
     // writing fails.

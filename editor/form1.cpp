@@ -411,9 +411,7 @@ void Form1::Text1_Change() { SetTextIfDiffers(Text1, IntroRuleText(Text1->text()
 
 void Form1::Text2_Change()
 {
-    if (NumericValue(Text2->text().toStdString()) < 0)
-        SetTextIfDiffers(Text2, "0");
-    SetTextIfDiffers(Text2, BreaksShortForm(NumericValue(Text2->text().toStdString())));
+    SetTextIfDiffers(Text2, BreaksRuleText(Text2->text().toStdString()));
     m.BeatSpacing = BeatSpacingFromValue(NumericValue(Text2->text().toStdString()));
     FullRedraw();
 }

@@ -2,12 +2,11 @@
 // into output.bin in the program's folder through the window's packed writer.
 #include "form1.h"
 
-#include "build/header_bytes.h"
+#include "build/build_settings.h"
 #include "build/music_build.h"
 #include "build/program_folder.h"
 #include "output/remove_on_signal.h"
-#include "song/field_rules.h"
-#include "song/numeric_value.h"
+#include "output/signal_pipe.h"
 #include "windows/button_icons.h"
 
 #include <QApplication>
@@ -20,46 +19,15 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
-
-double FieldValue(const QLineEdit* field) { return NumericValue(field->text().toStdString()); }
 
 // The signals that ask the program to end: they close the window as its close box would. During
 // a build that drops the unfinished file, and an older output.bin stays.
 constexpr std::array<int, 3> kCloseSignals { SIGTERM, SIGINT, SIGHUP };
 
-volatile std::sig_atomic_t g_closeSignal = 0;
-int g_signalPipe[2] = { -1, -1 };
 QPointer<QSocketNotifier> g_closeNotifier;
-
-// All a handler may safely do: note the signal, and wake the event loop through the pipe.
-extern "C" void NoteCloseSignal(int)
-{
-    g_closeSignal = 1;
-    const int savedErrno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-    errno = savedErrno;
-}
-
-void DrainSignalPipe()
-{
-    char bytes[16];
-    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) { }
-    g_closeSignal = 0;
-}
-
-void InstallCloseHandler(int signal)
-{
-    struct sigaction action { };
-    action.sa_handler = NoteCloseSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(signal, &action, nullptr);
-}
 
 // For the time of one build: the close signals are the build's, whoever handled them before
 // (one ignored, as under nohup, stays ignored), and are put back at its end. The pipe's notifier
@@ -68,22 +36,15 @@ class CloseSignalsDuringBuild {
 public:
     CloseSignalsDuringBuild()
     {
-        g_closeSignal = 0;
+        // A signal from before the build still waits in the pipe for the notifier.
+        ForgetArrivedSignals();
         if (g_closeNotifier)
             g_closeNotifier->setEnabled(false);
-        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
-            m_saved[i] = ::sigaction(kCloseSignals[i], nullptr, &m_old[i]) == 0
-                && m_old[i].sa_handler != SIG_IGN;
-            if (m_saved[i])
-                InstallCloseHandler(kCloseSignals[i]);
-        }
+        m_signals.emplace(kCloseSignals, true);
     }
     ~CloseSignalsDuringBuild()
     {
-        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
-            if (m_saved[i])
-                ::sigaction(kCloseSignals[i], &m_old[i], nullptr);
-        }
+        m_signals.reset();
         // A signal after take() waits in the pipe for the notifier.
         if (g_closeNotifier)
             g_closeNotifier->setEnabled(true);
@@ -91,7 +52,7 @@ public:
     CloseSignalsDuringBuild(const CloseSignalsDuringBuild&) = delete;
     CloseSignalsDuringBuild& operator=(const CloseSignalsDuringBuild&) = delete;
 
-    static bool arrived() { return g_closeSignal != 0; }
+    static bool arrived() { return SignalArrived(); }
     // Whether a close signal came, which the build then acts on; it is not acted on twice.
     static bool take()
     {
@@ -102,8 +63,7 @@ public:
     }
 
 private:
-    std::array<struct sigaction, kCloseSignals.size()> m_old {};
-    std::array<bool, kCloseSignals.size()> m_saved {};
+    std::optional<SignalsToPipe> m_signals;
 };
 
 } // namespace
@@ -112,9 +72,10 @@ void WatchCloseSignals(QWidget* window)
 {
     if (g_closeNotifier)
         return; // the first window keeps them
-    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    const int pipe = SignalPipeReadEnd();
+    if (pipe < 0)
         return;
-    g_closeNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
+    g_closeNotifier = new QSocketNotifier(pipe, QSocketNotifier::Read, window);
     QObject::connect(g_closeNotifier, &QSocketNotifier::activated, window, [window] {
         DrainSignalPipe();
         window->close();
@@ -123,12 +84,8 @@ void WatchCloseSignals(QWidget* window)
     if (installed)
         return;
     installed = true;
-    for (const int signal : kCloseSignals) {
-        struct sigaction old { };
-        // Ignored (nohup) stays ignored; a handler someone else set stays theirs.
-        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
-            InstallCloseHandler(signal);
-    }
+    // Ignored (nohup) stays ignored; a handler someone else set stays theirs.
+    SignalsToPipe(kCloseSignals, false).keep();
 }
 
 void Form1::mnuBuildMusic_Click()
@@ -142,16 +99,11 @@ void Form1::mnuBuildMusic_Click()
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    // The fields, settled: a tempo typed but not yet confirmed whose bytes would not describe it
-    // is held to 1..64 first; 64 is written as 0, and the field then reads "64" again.
-    const std::int32_t intro = FloorToInt32(FieldValue(Text1));
-    if (TempoNeedsRule(FieldValue(Text3)))
-        SetTextIfDiffers(Text3, TempoRuleText(Text3->text().toStdString()));
-    if (FieldValue(Text3) == 64)
-        SetTextIfDiffers(Text3, "0");
-    const double tempo = FieldValue(Text3);
-    if (FieldValue(Text3) == 0)
-        SetTextIfDiffers(Text3, "64");
+    // The fields, settled as every build settles them; the Tempo field shows each rewrite.
+    const std::int32_t intro = BuildIntro(Text1->text().toStdString());
+    std::string tempoText = Text3->text().toStdString();
+    const double tempo = SettleBuildTempo(
+        tempoText, [this](const std::string& text) { SetTextIfDiffers(Text3, text); });
 
     OutError error;
     bool closed = false;

@@ -28,8 +28,9 @@ struct GridCursor {
 // command computed it from the state before: applying it makes the command's change, and
 // reverting it undoes that change exactly. No copy of the song: a few cells at most.
 struct GridChange {
-    // Delete drops a step (at most five other filled cells) and clears one more cell.
-    static constexpr std::size_t kMaxWrites = Module1::kTracks + 1;
+    // Delete drops a step (at most one filled cell per track beside the cursor's) and clears
+    // one more cell; room for the composer's grids with more tracks than the main window's.
+    static constexpr std::size_t kMaxWrites = 32;
 
     GridCursor cursorBefore;
     GridCursor cursorAfter;

@@ -9,15 +9,13 @@ namespace {
 
 // The state a command has reached so far, which later parts of the same command read.
 struct Working {
+    const GridPlace& place;
     GridChange change;
 
     std::int32_t cursorStep() const { return change.firstAfter + change.cursorAfter.col; }
 };
 
-Working StartFrom(const Module1& m, std::int32_t firstVisibleStep)
-{
-    return { NoGridChange(m, firstVisibleStep) };
-}
+Working StartFrom(const GridPlace& place) { return { place, NoGridChangeAt(place) }; }
 
 void ScrollLeft(Working& w)
 {
@@ -28,7 +26,7 @@ void ScrollLeft(Working& w)
 void ScrollRight(Working& w)
 {
     const std::int32_t first = w.change.firstAfter;
-    if (first == kKeyboardScrollStop || first == Module1::kMaxFirstVisibleStep)
+    if (first == w.place.frame.keyboardScrollStop || first >= w.place.frame.maxFirstVisibleStep)
         return;
     ++w.change.firstAfter;
 }
@@ -36,6 +34,7 @@ void ScrollRight(Working& w)
 // The key commands other than Delete, from the state reached so far.
 void KeyCommand(Working& w, std::int16_t keyCode, std::int16_t shift)
 {
+    const GridFrame& frame = w.place.frame;
     GridCursor& cursor = w.change.cursorAfter;
     switch (keyCode) {
     case kKeyLeft:
@@ -47,7 +46,7 @@ void KeyCommand(Working& w, std::int16_t keyCode, std::int16_t shift)
         }
         break;
     case kKeyRight:
-        if (shift != 0 && cursor.col != Module1::kColumns - 1) {
+        if (shift != 0 && cursor.col != frame.columns - 1) {
             ++cursor.col;
             w.change.fullRedraw = true;
         } else {
@@ -56,17 +55,19 @@ void KeyCommand(Working& w, std::int16_t keyCode, std::int16_t shift)
         break;
     case kKeyUp:
         if (cursor.row != 0) {
-            // From the effects row this lands on track 6.
-            cursor.row = std::min(cursor.row - 1, Module1::kTracks - 1);
+            // From the effects row this lands on the last track.
+            cursor.row = std::min(cursor.row - 1, frame.tracks - 1);
             w.change.fullRedraw = true;
         }
         break;
-    case kKeyDown:
-        if (cursor.row >= 0 && cursor.row <= Module1::kTracks - 2) {
+    case kKeyDown: {
+        const std::int32_t lowest = frame.downReachesEffectsRow ? frame.tracks : frame.tracks - 1;
+        if (cursor.row >= 0 && cursor.row < lowest) {
             ++cursor.row;
             w.change.fullRedraw = true;
         }
         break;
+    }
     default:
         break;
     }
@@ -80,33 +81,48 @@ void ExtendToCursor(Working& w)
 
 } // namespace
 
-GridChange GridKeyCommand(
-    const Module1& m, std::int32_t firstVisibleStep, std::int16_t keyCode, std::int16_t shift)
+GridPlace MainWindowPlace(const GridCells& cells, const Module1& m, std::int32_t first)
+{
+    return { cells, GridFrame {}, first, { m.CursorCol, m.CursorRow } };
+}
+
+GridChange NoGridChangeAt(const GridPlace& place)
+{
+    GridChange change;
+    change.cursorBefore = change.cursorAfter = place.cursor;
+    change.firstBefore = change.firstAfter = place.firstVisibleStep;
+    change.lengthBefore = change.lengthAfter = place.cells.length();
+    return change;
+}
+
+GridChange GridKeyCommandAt(const GridPlace& place, std::int16_t keyCode, std::int16_t shift)
 {
     if (keyCode == kKeyDelete)
-        return GridDeleteCommand(m, firstVisibleStep);
-    Working w = StartFrom(m, firstVisibleStep);
+        return GridDeleteCommandAt(place);
+    Working w = StartFrom(place);
     KeyCommand(w, keyCode, shift);
     return w.change;
 }
 
-GridChange GridDeleteCommand(const Module1& m, std::int32_t firstVisibleStep)
+GridChange GridDeleteCommandAt(const GridPlace& place)
 {
-    Working w = StartFrom(m, firstVisibleStep);
+    const GridCells& cells = place.cells;
+    Working w = StartFrom(place);
     const std::int32_t step = w.cursorStep();
     const std::int32_t track = w.change.cursorAfter.row;
+    const std::int32_t length = cells.length();
     // The effects row has no cells: Delete has nothing to clear there.
-    if (step >= m.SongLength || track >= Module1::kTracks)
+    if (step >= length || track >= place.frame.tracks)
         return w.change;
-    if (m.cell(track, step) == kCellEmpty) {
+    if (cells.cell(track, step) == kCellEmpty) {
         if (step == 0)
             return w.change;
-        if (step + 1 == m.SongLength) {
+        if (step + 1 == length) {
             // The dropped step's other cells go with it; undoing must bring them back.
-            for (std::int32_t t = 0; t < Module1::kTracks; ++t)
-                if (m.cell(t, step) != kCellEmpty)
-                    w.change.addWrite({ t, step, m.cell(t, step), kCellEmpty });
-            w.change.lengthAfter = m.SongLength - 1;
+            for (std::int32_t t = 0; t < place.frame.tracks; ++t)
+                if (cells.cell(t, step) != kCellEmpty)
+                    w.change.addWrite({ t, step, cells.cell(t, step), kCellEmpty });
+            w.change.lengthAfter = length - 1;
             if (w.change.cursorAfter.col != 0)
                 --w.change.cursorAfter.col;
             else
@@ -114,20 +130,19 @@ GridChange GridDeleteCommand(const Module1& m, std::int32_t firstVisibleStep)
         }
     }
     const std::int32_t cleared = w.cursorStep();
-    w.change.addWrite({ track, cleared, m.cell(track, cleared), kCellEmpty });
+    w.change.addWrite({ track, cleared, cells.cell(track, cleared), kCellEmpty });
     w.change.fullRedraw = true;
     return w.change;
 }
 
-GridChange GridMouseCommand(
-    const Module1& m, std::int32_t firstVisibleStep, std::int16_t button, float x, float y)
+GridChange GridCellCommandAt(const GridPlace& place, std::int16_t button, GridCell cell)
 {
-    Working w = StartFrom(m, firstVisibleStep);
-    const GridCell cell = GridCellAt(x, y);
+    const GridCells& cells = place.cells;
+    Working w = StartFrom(place);
     const bool writes = button == kButtonRight || button == kButtonMiddle;
-    if (cell.column == m.CursorCol && cell.row == m.CursorRow && !writes)
+    if (cell.column == place.cursor.col && cell.row == place.cursor.row && !writes)
         return w.change;
-    if (cell.row < 0 || cell.row >= Module1::kRows)
+    if (cell.row < 0 || cell.row > place.frame.effectsRow())
         return w.change;
     GridCursor& cursor = w.change.cursorAfter;
     cursor = { cell.column, cell.row };
@@ -136,21 +151,42 @@ GridChange GridMouseCommand(
     if (cursor.col < 0) {
         cursor.col = 0;
         KeyCommand(w, kKeyLeft, kModifierHeld);
-    } else if (cursor.col > Module1::kColumns - 1) {
-        cursor.col = Module1::kColumns - 1;
+    } else if (cursor.col > place.frame.columns - 1) {
+        cursor.col = place.frame.columns - 1;
         KeyCommand(w, kKeyRight, kModifierHeld);
     }
     // On the effects row the buttons only select: it has no cells to mark or clear, and the
     // song is not lengthened for it.
-    if (cursor.row < Module1::kTracks && writes) {
+    if (cursor.row < place.frame.tracks && writes) {
         ExtendToCursor(w);
         const std::int32_t step = w.cursorStep();
-        const std::int32_t before = step < m.SongLength ? m.cell(cursor.row, step) : kCellEmpty;
+        const std::int32_t before
+            = step < cells.length() ? cells.cell(cursor.row, step) : kCellEmpty;
         w.change.addWrite(
             { cursor.row, step, before, button == kButtonRight ? kCellKeyOff : kCellEmpty });
     }
     w.change.fullRedraw = true;
     return w.change;
+}
+
+GridChange GridKeyCommand(
+    const Module1& m, std::int32_t firstVisibleStep, std::int16_t keyCode, std::int16_t shift)
+{
+    const ModuleGridCells cells(m);
+    return GridKeyCommandAt(MainWindowPlace(cells, m, firstVisibleStep), keyCode, shift);
+}
+
+GridChange GridDeleteCommand(const Module1& m, std::int32_t firstVisibleStep)
+{
+    const ModuleGridCells cells(m);
+    return GridDeleteCommandAt(MainWindowPlace(cells, m, firstVisibleStep));
+}
+
+GridChange GridMouseCommand(
+    const Module1& m, std::int32_t firstVisibleStep, std::int16_t button, float x, float y)
+{
+    const ModuleGridCells cells(m);
+    return GridCellCommandAt(MainWindowPlace(cells, m, firstVisibleStep), button, GridCellAt(x, y));
 }
 
 GridChange GridDragCommand(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid_change.h"
+#include "grid_geometry.h"
 #include "song/module1.h"
 
 #include <cstdint>
@@ -18,6 +19,67 @@ inline constexpr std::int16_t kButtonMiddle = 4;
 
 // Keyboard scrolling stops when the view stands exactly here (or at the scroll bar's end).
 inline constexpr std::int32_t kKeyboardScrollStop = 985;
+
+// The grid a command works on, for the main window's grid and for grids of other sizes: how
+// many tracks and visible columns it has, where keyboard scrolling stops, and whether Down
+// reaches the effects row below the last track (the main window's Down stops on track 6).
+struct GridFrame {
+    std::int32_t tracks = Module1::kTracks;
+    std::int32_t columns = Module1::kColumns;
+    std::int32_t keyboardScrollStop = kKeyboardScrollStop;
+    std::int32_t maxFirstVisibleStep = Module1::kMaxFirstVisibleStep;
+    bool downReachesEffectsRow = false;
+
+    std::int32_t effectsRow() const { return tracks; }
+};
+
+// The cells a command reads: the song's length and each track's cell of a step.
+class GridCells {
+public:
+    virtual std::int32_t length() const = 0;
+    virtual std::int32_t cell(std::int32_t track, std::int32_t step) const = 0;
+
+protected:
+    ~GridCells() = default;
+};
+
+// The main window's song as the commands read it.
+class ModuleGridCells final : public GridCells {
+public:
+    explicit ModuleGridCells(const Module1& m)
+        : m_m(m)
+    {
+    }
+    std::int32_t length() const override { return m_m.SongLength; }
+    std::int32_t cell(std::int32_t track, std::int32_t step) const override
+    {
+        return m_m.cell(track, step);
+    }
+
+private:
+    const Module1& m_m;
+};
+
+// Where a command starts: the cells, the grid's frame, the first visible step and the cursor
+// (its column counted from the first visible step; the effects row is the frame's tracks).
+struct GridPlace {
+    const GridCells& cells;
+    GridFrame frame;
+    std::int32_t firstVisibleStep = 0;
+    GridCursor cursor;
+};
+
+// The commands below on any grid; the Module1 forms further down are these on the main
+// window's grid.
+GridChange GridKeyCommandAt(const GridPlace& place, std::int16_t keyCode, std::int16_t shift);
+GridChange GridDeleteCommandAt(const GridPlace& place);
+// A press of `button` on the grid's cell `cell` (a column left of 0 or right of the last
+// scrolls by one step).
+GridChange GridCellCommandAt(const GridPlace& place, std::int16_t button, GridCell cell);
+// A change that does nothing.
+GridChange NoGridChangeAt(const GridPlace& place);
+// The main window's grid at its state: its cells, frame, first visible step and cursor.
+GridPlace MainWindowPlace(const GridCells& cells, const Module1& m, std::int32_t firstVisibleStep);
 
 // The grid's commands, computed from the song state and the first visible step without
 // changing them. Each returns what must happen: the new cursor, a scroll by one step, the

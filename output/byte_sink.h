@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quoted_name.h" // the messages' names
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -22,14 +24,6 @@ struct OutError {
     // A code of 0 counts as EIO: a failure always has a reason.
     static OutError Make(std::string_view action, std::string_view path, int code);
 };
-
-// `name` between double quotes, on one line: a quote, a backslash, a control character and a
-// byte that is not part of valid UTF-8 are written as C escapes (\", \\, \n, \t, \xFF).
-std::string QuotedName(std::string_view name);
-
-// `name` as it is when nothing in it needs escaping, otherwise QuotedName(name): for messages
-// that name a file bare, e.g. "ombrix-music: song.bin: No such file or directory".
-std::string ShownName(std::string_view name);
 
 // Where a writer's bytes go. A sink keeps its first failure and refuses everything after it, so
 // a caller may write on and look at error() once at the end.

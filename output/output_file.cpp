@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include "remove_on_signal.h"
+#include "utf8_text.h"
 
 #include <cerrno>
 #include <climits>
@@ -60,12 +61,7 @@ std::string TemporaryPattern(const std::string& target)
 {
     std::string base = BaseOf(target);
     const std::size_t room = NAME_MAX - 1 - std::char_traits<char>::length(kTempSuffix);
-    if (base.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<std::uint8_t>(base[cut]) & 0xC0) == 0x80)
-            --cut;
-        base.resize(cut);
-    }
+    base.resize(Utf8Prefix(base, room).size());
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     return folder + "." + base + kTempSuffix;

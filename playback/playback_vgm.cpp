@@ -1,11 +1,10 @@
 #include "playback_vgm.h"
 
+#include "song/track_channels.h"
+
 #include <cmath>
 
 namespace {
-
-// Channel fields of tracks 1..6.
-constexpr std::array<std::int32_t, 6> kChannelOfTrack = { 0, 1, 2, 4, 5, 6 };
 
 PlacedWord Placed(std::int32_t word, std::int32_t delayFrames)
 {
@@ -28,7 +27,7 @@ VgmResult NoteVgm(std::int32_t track, std::int32_t octave, std::int32_t semitone
     MusicFile note;
     note.readable = true;
     note.header.tempo = { 1, 2, 4 }; // one frame of 1/60 s a step
-    const std::int32_t channel = kChannelOfTrack[static_cast<std::size_t>(track - 1)];
+    const std::int32_t channel = ChannelFieldOfTrack(track - 1);
     const std::int32_t noteWord = (octave & 7) << 7 | channel << 4 | (4 + semitone);
     const auto hold = static_cast<std::int32_t>(std::lround(holdSeconds * 60));
     const auto release = static_cast<std::int32_t>(std::lround(releaseSeconds * 60));

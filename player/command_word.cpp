@@ -1,5 +1,7 @@
 #include "command_word.h"
 
+#include "song/track_channels.h"
+
 #include <array>
 
 namespace {
@@ -37,7 +39,7 @@ CommandWord DecodeWord(std::int32_t word)
     w.delaySteps = DelaySteps((w.word >> 10) & 3);
     w.octave = (w.word >> 7) & 7;
     w.channel = (w.word >> 4) & 7;
-    w.track = TrackOfChannel(w.channel);
+    w.track = TrackOfChannelField(w.channel);
     const std::int32_t key = w.word & 0xF;
 
     if (BreachOf(w.word) != Breach::None) {

@@ -33,23 +33,6 @@ struct CommandWord {
 // Steps from one event to the next for a delay code 0..3.
 constexpr std::int32_t DelaySteps(std::int32_t delayCode) { return delayCode == 3 ? 4 : delayCode; }
 
-// Track 1..6 of a channel field, 0 for the fields 3 and 7 that name no track.
-constexpr std::int32_t TrackOfChannel(std::int32_t channel)
-{
-    switch (channel) {
-    case 0:
-    case 1:
-    case 2:
-        return channel + 1;
-    case 4:
-    case 5:
-    case 6:
-        return channel;
-    default:
-        return 0;
-    }
-}
-
 // Splits a word into its fields; only the low 12 bits of `word` count.
 CommandWord DecodeWord(std::int32_t word);
 

@@ -1,6 +1,7 @@
 #include "vgm_writer.h"
 
 #include "patch/register_writes.h"
+#include "song/track_channels.h"
 
 #include <array>
 #include <cassert>
@@ -13,8 +14,6 @@ namespace {
 // Tracks 1..6 are the channel fields 0 1 2 4 5 6; 4..6 are channels 0..2 of port 1.
 constexpr std::uint8_t kRegKeyOnOff = 0x28;
 constexpr std::uint8_t kAllOperatorsOn = 0xF0;
-
-constexpr std::array<std::int32_t, 6> kChannels = { 0, 1, 2, 4, 5, 6 };
 
 class VgmStream {
 public:
@@ -69,7 +68,7 @@ void WriteSetUp(VgmStream& vgm, const SongPatches& patches)
     vgm.reg(0, 0x22, 0x00); // LFO off
     vgm.reg(0, 0x27, 0x00); // channel 3 in normal mode, timers stopped
     vgm.reg(0, 0x2B, 0x00); // DAC off: channel 6 is FM
-    for (const std::int32_t channel : kChannels)
+    for (const std::int32_t channel : kChannelFieldOfTrack)
         vgm.reg(0, kRegKeyOnOff, static_cast<std::uint8_t>(channel));
     for (std::size_t track = 0; track < patches.size(); ++track) {
         for (const RegisterWrite& w :

@@ -115,4 +115,10 @@ std::string BreaksShortForm(double value)
     return out;
 }
 
+std::string BreaksRuleText(std::string_view text)
+{
+    const double value = NumericValue(text);
+    return value < 0 ? "0" : BreaksShortForm(value);
+}
+
 std::int32_t BeatSpacingFromValue(double value) { return RoundHalfEvenToInt32(value); }

@@ -26,5 +26,10 @@ std::string TempoRuleText(std::string_view text);
 // written as the largest finite value. The text reads back to a value with the same short form.
 std::string BreaksShortForm(double value);
 
+// Breaks: the field's text once its rule ran on `text`: "0" for a value below 0, otherwise the
+// short form of the value. (The window writes "0" first and then the short form of that, which
+// is "0" again.)
+std::string BreaksRuleText(std::string_view text);
+
 // Breaks: the beat spacing of a value, rounded half to even and clamped to 32 bits.
 std::int32_t BeatSpacingFromValue(double value);

@@ -38,14 +38,15 @@ std::int64_t LeadInSteps(const std::vector<PlacedWord>& words)
     return 0; // no rests, or 4k steps (k >= 2) written as k words 0xC01
 }
 
-// The Tempo text whose build writes these tempo bytes, or empty when none does.
+// The Tempo text whose build writes these tempo bytes, or empty when none does: a text the
+// build keeps as it stands (no Tempo rule first) and whose bytes these are.
 std::string TempoTextOf(const MusicHeader& header)
 {
     const std::array<std::int32_t, 3> bytes = header.tempo;
     const double whole = header.framesPerStep();
     const double candidates[] = { whole, bytes[1] / 2.0, bytes[2] / 4.0 };
     for (const double t : candidates)
-        if (t > 0 && TempoFitsByte(t) && TempoBytes(t) == bytes)
+        if (t > 0 && !TempoNeedsRule(t) && TempoBytes(t) == bytes)
             return BreaksShortForm(t); // the plain number, "5" or "5.5"
     return {};
 }

@@ -26,7 +26,13 @@
 // A line with a key this program does not know is skipped (a newer program's fact); any other
 // line that breaks the form refuses the whole file.
 
+// The one home of the song file's first line and file name extension: every reader, writer, file
+// dialog, recovery copy and message takes them from here.
 constexpr const char* kSongFileFirstLine = "Tarnvel Ombrix Song 1";
+// The first line without its version: "Tarnvel Ombrix Song ", the start of every version's file.
+constexpr std::string_view kSongFileFormatName
+    = std::string_view(kSongFileFirstLine)
+          .substr(0, std::string_view(kSongFileFirstLine).rfind(' ') + 1);
 constexpr const char* kSongFileExtension = ".ombrix";
 // Far beyond the largest song (some 300 KB); a bigger file is not a song file.
 constexpr std::size_t kMaxSongFileSize = 8 * 1024 * 1024;

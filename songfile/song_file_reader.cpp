@@ -3,8 +3,10 @@
 #include "song_file.h"
 
 #include "cell_names.h"
+#include "output/quoted_name.h"
+#include "output/utf8_text.h"
+#include "patch/patch_text.h"
 #include "song/field_rules.h"
-#include "song/numeric_value.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kFormatName = "Tarnvel Ombrix Song ";
 constexpr std::string_view kEndLine = "End";
 
 // The fixed order of the facts before the steps; the extra keys stand between Output and View.
@@ -22,36 +23,6 @@ enum class Fact : std::int8_t { Intro, Breaks, Tempo, Length, Output, Extra, Vie
 struct Failure {
     std::string reason;
 };
-
-// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are not UTF-8.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-    const std::uint8_t b = byte(at);
-    if (b < 0x80)
-        return 1;
-    std::size_t n = 0;
-    std::uint32_t lowest = 0;
-    std::uint32_t value = 0;
-    if ((b & 0xE0) == 0xC0) {
-        n = 2, lowest = 0x80, value = b & 0x1Fu;
-    } else if ((b & 0xF0) == 0xE0) {
-        n = 3, lowest = 0x800, value = b & 0x0Fu;
-    } else if ((b & 0xF8) == 0xF0) {
-        n = 4, lowest = 0x10000, value = b & 0x07u;
-    } else {
-        return 0;
-    }
-    if (at + n > s.size())
-        return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-        value = value << 6 | (byte(at + i) & 0x3Fu);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    return value < lowest || value > 0x10FFFF || surrogate ? 0 : n;
-}
 
 // Why a line's bytes are no text line, or nothing.
 std::optional<Failure> TextFault(std::string_view line)
@@ -100,13 +71,7 @@ std::vector<std::string_view> SplitOnSpaces(std::string_view text)
     }
 }
 
-std::string Quoted(std::string_view text)
-{
-    constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown)
-        return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kShown)) + "...\"";
-}
+std::string Quoted(std::string_view text) { return QuotedStart(text); }
 
 bool IsKey(std::string_view word)
 {
@@ -151,8 +116,8 @@ public:
     {
         if (line == kSongFileFirstLine)
             return std::nullopt;
-        if (line.substr(0, kFormatName.size()) == kFormatName) {
-            const std::string_view version = line.substr(kFormatName.size());
+        if (line.substr(0, kSongFileFormatName.size()) == kSongFileFormatName) {
+            const std::string_view version = line.substr(kSongFileFormatName.size());
             if (PlainNumber(version))
                 return Failure { "a song file of version " + std::string(version)
                     + ", which this program cannot read (it reads version 1)" };
@@ -263,14 +228,13 @@ private:
     {
         switch (fact) {
         case Fact::Intro:
-            if (value.empty() || IntroRuleText(value) != value)
+            if (IntroRuleText(value) != value)
                 return Failure { "Intro " + Quoted(value)
                     + " is not what the Intro field holds (a whole number 0 to 65535)" };
             m_song.intro = value;
             return std::nullopt;
         case Fact::Breaks: {
-            if (value.empty() || NumericValue(value) < 0
-                || BreaksShortForm(NumericValue(value)) != value)
+            if (BreaksRuleText(value) != value)
                 return Failure { "Breaks " + Quoted(value)
                     + " is not what the Breaks field holds (a number 0 or more in its short "
                       "form, like 4 or 2.5)" };
@@ -305,6 +269,14 @@ private:
                     + ExtraKeyList() + "View, Cursor, each once" };
             if (value.size() > 65536)
                 return Failure { std::string(key) + " longer than 65536 bytes" };
+            if (const std::int32_t track = PatchTrackOfKey(key); track >= 0) {
+                const PatchTextRead patch = PatchFromText(value);
+                if (!patch.ok)
+                    return Failure { std::string(key) + ": " + patch.error };
+                m_song.patches[static_cast<std::size_t>(track)] = patch.patch;
+                m_song.patchLines[static_cast<std::size_t>(track)] = patch.patch == kDefaultPatch;
+                return std::nullopt;
+            }
             m_song.extraFacts[std::string(key)] = value;
             return std::nullopt;
         case Fact::View: {
@@ -393,7 +365,7 @@ private:
 
 bool LooksLikeSongFile(std::string_view text)
 {
-    return text.substr(0, kFormatName.size()) == kFormatName;
+    return text.substr(0, kSongFileFormatName.size()) == kSongFileFormatName;
 }
 
 SongFileRead ReadSongFile(std::string_view text)

@@ -8,7 +8,6 @@
 #include "editor/form1.h"
 #include "editor/grid_geometry.h"
 #include "song/cell_codes.h"
-#include "songfile/song_patches.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,9 +128,8 @@ bool ComposerPlayback::start(std::int64_t gridStep)
 {
     const SongDocument& song = m_composer.song();
     const PlaybackSong played = SongFromDocument(song);
-    const SongPatchesRead patches = SongPatchesOf(song);
     if (!m_engine.play(
-            played, std::max<std::int64_t>(played.fileStepOf(gridStep), 0), patches.patches)) {
+            played, std::max<std::int64_t>(played.fileStepOf(gridStep), 0), song.patches)) {
         stopPlaying();
         tellNoSound("Cannot play the song");
         return false;

@@ -3,6 +3,7 @@
 #include "composer_fixture.h"
 
 #include "song/cell_codes.h"
+#include "songfile/song_patches.h"
 
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -253,11 +254,13 @@ void TestComposerMode::laterSubsystemsAddMenusAndChangeTheSong()
     item->trigger();
     QVERIFY(played);
 
-    w.composer->changeSong([](SongDocument& s) { s.extraFacts["Patch1"] = "algorithm 4"; });
+    FmPatch organ = kDefaultPatch;
+    organ.algorithm = 7;
+    w.composer->changeSong([&organ](SongDocument& s) { SetSongPatch(s, 0, organ); });
     QVERIFY(w.composer->isModified());
-    QCOMPARE(w.composer->song().extraFacts.at("Patch1"), std::string("algorithm 4"));
+    QCOMPARE(w.composer->song().patches[0], organ);
     Undo(*w.form);
-    QVERIFY(w.composer->song().extraFacts.empty());
+    QCOMPARE(w.composer->song().patches[0], kDefaultPatch);
 }
 
 QTEST_MAIN(TestComposerMode)

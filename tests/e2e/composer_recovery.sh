@@ -9,12 +9,13 @@ start_composer '^Untitled - Tarnvel Ombrix Tracker v1.87$' --composer
 enter_song
 build_from_menu
 BEFORE=$(hex_of "$OUT")
-grid_click 1 0 6 # the cursor to a place of its own, on the effects row
-touch "$WORK/moved"
+# The cursor to a place of its own, on the effects row (row 6): no copy holds it before the
+# click, since every note was entered on the tracks' rows. The copy is known by what it holds,
+# not by its time, so a copy written just before the click cannot pass for the one after it.
+grep -qs '^Cursor [0-9]* 6$' "$XDG_DATA_HOME"/*/recovery/*.ombrix && fail "a copy holds the effects row before the click"
+grid_click 1 0 6
 # The program keeps a recovery copy some two seconds after the last change.
-recovery_copy_after_move() {
-    [ -n "$(find "$XDG_DATA_HOME" -path '*/recovery/*.ombrix' -newer "$WORK/moved" 2>/dev/null)" ]
-}
+recovery_copy_after_move() { grep -qs '^Cursor [0-9]* 6$' "$XDG_DATA_HOME"/*/recovery/*.ombrix; }
 wait_until 10 recovery_copy_after_move || fail "no recovery copy was written after the last change"
 grid_picture "$WORK/before.png"
 kill -KILL "$PROGRAM_PID"

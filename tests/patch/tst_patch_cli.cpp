@@ -180,11 +180,13 @@ void TestPatchCli::songOptionRefusals_data()
            "Ombrix Song 1\")\n";
     QTest::newRow("a broken patch line")
         << QStringList { "vgm", "@/output.bin", "--song", "@/broken.ombrix", "-o", "@/x" } << 1
-        << "ombrix-music: @/broken.ombrix: not a song this program reads: Patch2: OP1 TL 200 "
+        << "ombrix-music: @/broken.ombrix: not a song this program reads: line 7: Patch2: OP1 TL "
+           "200 "
            "is outside 0-127\n";
     QTest::newRow("a broken patch line in the input")
         << QStringList { "vgm", "@/broken.ombrix", "-o", "@/x" } << 1
-        << "ombrix-music: @/broken.ombrix: not a song this program reads: Patch2: OP1 TL 200 "
+        << "ombrix-music: @/broken.ombrix: not a song this program reads: line 7: Patch2: OP1 TL "
+           "200 "
            "is outside 0-127\n";
     QTest::newRow("play with a missing song file")
         << QStringList { "play", "@/output.bin", "--song", "@/none.ombrix" } << 1

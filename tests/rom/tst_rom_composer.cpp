@@ -141,14 +141,6 @@ void TestRomComposer::failureNamesTheFileAndWritesNothing()
     QVERIFY2(noSpace.startsWith("Cannot write \"") && noSpace.endsWith("No space left on device"),
         qPrintable(noSpace));
     QVERIFY(QFile::remove(full));
-
-    // A patch line that no patch can be read from: nothing is written.
-    w.composer->changeSong([](SongDocument& s) { s.extraFacts["Patch2"] = "no patch"; });
-    const QString problem = BuildRomTo(*w.form, dir.filePath("song.md"));
-    QVERIFY2(
-        problem.startsWith("The ROM cannot be built: the song's patches cannot be read: Patch2"),
-        qPrintable(problem));
-    QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void TestRomComposer::classicHasNoSuchItem()

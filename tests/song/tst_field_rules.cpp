@@ -45,9 +45,7 @@ struct BreaksField {
     {
         field.text = "4";
         field.onChange = [this] {
-            if (NumericValue(field.text) < 0)
-                field.setText("0");
-            field.setText(BreaksShortForm(NumericValue(field.text)));
+            field.setText(BreaksRuleText(field.text));
             beatSpacing = BeatSpacingFromValue(NumericValue(field.text));
         };
     }

@@ -1,5 +1,6 @@
 // Songs read back from music data: the grid a build's file gives back, that building it again
 // writes the same bytes, and what such a file cannot hold.
+#include "build/build_settings.h"
 #include "song/cell_codes.h"
 #include "songfile/cell_names.h"
 #include "songfile/music_import.h"

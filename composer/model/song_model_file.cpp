@@ -1,0 +1,78 @@
+#include "song_model_file.h"
+
+#include "songfile/song_file.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t kFileTracks = Module1::kTracks;
+
+} // namespace
+
+SongModelRead SongModelOf(const SongDocument& song)
+{
+    SongModelRead result;
+    SongModel::Parts parts;
+    parts.tracks.resize(kFileTracks);
+    parts.otherFacts = song.extraFacts;
+    for (std::size_t t = 0; t < parts.tracks.size(); ++t) {
+        parts.tracks[t].patch = song.patches[t];
+        parts.tracks[t].patchLine = song.patchLines[t];
+    }
+    parts.length = song.length;
+    parts.cells.assign(static_cast<std::size_t>(song.length) * kFileTracks * kCellColumns, 0);
+    for (std::int32_t step = 0; step < song.length; ++step)
+        for (std::int32_t t = 0; t < kFileTracks; ++t)
+            parts.cells[(static_cast<std::size_t>(step) * kFileTracks + static_cast<std::size_t>(t))
+                    * kCellColumns
+                + static_cast<std::size_t>(CellColumn::Note)]
+                = song.cell(t, step);
+    parts.fields = { song.intro, song.breaks, song.tempo };
+    parts.outputName = song.outputFile;
+    parts.view = { song.firstVisibleStep, song.firstVisibleStep + song.cursorCol, song.cursorRow };
+    result.model = SongModel(std::move(parts));
+    result.ok = true;
+    return result;
+}
+
+SongDocument SongDocumentOf(const SongModel& model)
+{
+    SongDocument song;
+    song.intro = model.field(SongField::Intro);
+    song.breaks = model.field(SongField::Breaks);
+    song.tempo = model.field(SongField::Tempo);
+    song.resize(model.length());
+    for (std::int32_t step = 0; step < model.length(); ++step)
+        for (std::int32_t t = 0; t < kFileTracks && t < model.trackCount(); ++t)
+            song.cell(t, step) = model.cell(t, step);
+    song.outputFile = model.outputName();
+    song.extraFacts = model.otherFacts();
+    for (std::int32_t t = 0; t < kFileTracks && t < model.trackCount(); ++t) {
+        const auto at = static_cast<std::size_t>(t);
+        song.patches[at] = model.track(t).patch;
+        song.patchLines[at] = model.track(t).patchLine;
+    }
+    const SongView& view = model.view();
+    song.firstVisibleStep = std::clamp(view.firstVisibleStep,
+        std::max(0, view.cursorStep - (Module1::kColumns - 1)), view.cursorStep);
+    song.cursorCol = view.cursorStep - song.firstVisibleStep;
+    song.cursorRow = view.cursorRow;
+    return song;
+}
+
+SongModelRead ReadSongModel(std::string_view text)
+{
+    const SongFileRead file = ReadSongFile(text);
+    if (!file.ok) {
+        SongModelRead refused;
+        refused.line = file.line;
+        refused.reason = file.reason;
+        return refused;
+    }
+    SongModelRead read = SongModelOf(file.song);
+    read.warning = file.warning;
+    return read;
+}
+
+std::string WriteSongModel(const SongModel& model) { return WriteSongFile(SongDocumentOf(model)); }
