@@ -118,6 +118,9 @@ std::optional<std::size_t> ChosenIndex(
     return std::nullopt;
 }
 
+// The read patch, checked and named after the file when it has no name; or why not.
+PatchFileRead Finished(PatchDecode decode, const std::string& path);
+
 PatchFileRead Refused(const std::string& path, const std::string& fault)
 {
     PatchFileRead result;
@@ -147,6 +150,22 @@ PatchFileRead ReadPatchBytes(
     } else {
         decode = DecodePatch(bytes, *format);
     }
+    return Finished(std::move(decode), path);
+}
+
+PatchFileRead ReadEarlierDmpFile(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!ReadSmallFile(path, bytes, reason))
+        return Refused(path, reason);
+    return Finished(DecodeEarlierDmp(bytes), path);
+}
+
+namespace {
+
+PatchFileRead Finished(PatchDecode decode, const std::string& path)
+{
     if (decode.ok())
         decode.fault = PatchFault(decode.patch);
     if (!decode.ok())
@@ -160,6 +179,8 @@ PatchFileRead ReadPatchBytes(
     result.warnings = std::move(decode.warnings);
     return result;
 }
+
+} // namespace
 
 PatchFileRead ReadPatchFile(const std::string& path, const PatchChoice& choice)
 {
