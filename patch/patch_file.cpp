@@ -2,6 +2,7 @@
 
 #include "patch_fields.h"
 
+#include "output/file_stem.h"
 #include "output/output_file.h"
 
 #include <cctype>
@@ -15,16 +16,6 @@
 namespace {
 
 std::string Quoted(const std::string& path) { return QuotedName(path); }
-
-std::string BaseName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return name;
-}
 
 // The whole of a regular file no larger than the limit; else the reason it cannot be read.
 bool ReadSmallFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason)
@@ -174,7 +165,7 @@ PatchFileRead Finished(PatchDecode decode, const std::string& path)
     result.ok = true;
     result.patch = std::move(decode.patch);
     if (result.patch.name.empty())
-        result.patch.name = BaseName(path);
+        result.patch.name = FileStem(path);
     result.notes = std::move(decode.notes);
     result.warnings = std::move(decode.warnings);
     return result;

@@ -17,6 +17,9 @@ packages=(
     librtaudio-dev
     pulseaudio
     pulseaudio-utils
+    libsndfile1-dev
+    libsoxr-dev
+    mame
     librtmidi-dev
     jackd2
     binutils-m68k-linux-gnu
