@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "output/quoted_name.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,25 +20,6 @@ CommandLine Wrong(const std::string& why)
 }
 
 } // namespace
-
-std::string QuotedName(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (const char ch : name) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            quoted += '\\';
-            quoted += ch;
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            quoted += escaped;
-        } else {
-            quoted += ch;
-        }
-    }
-    return quoted + "\"";
-}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {

@@ -1,6 +1,8 @@
 // The window program's command line: tarnvel-ombrix-tracker [--composer] [SONGFILE].
 #pragma once
 
+#include "songfile/song_file.h" // kSongFileExtension
+
 #include <string>
 #include <vector>
 
@@ -20,7 +22,6 @@ struct CommandLine {
 
 inline constexpr int kExitWrongCommandLine = 2;
 inline constexpr const char* kProgramName = "tarnvel-ombrix-tracker";
-inline constexpr const char* kSongFileExtension = ".ombrix";
 
 // Reads the arguments after the program's name. Only the words decide; files are not touched.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
@@ -34,6 +35,3 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
 
 std::string UsageText();
 std::string VersionText();
-
-// A file name in double quotes with control characters escaped, so a message stays one line.
-std::string QuotedName(const std::string& name);

@@ -2,6 +2,8 @@
 
 #include "command_line.h"
 
+#include "output/quoted_name.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>

@@ -3,7 +3,6 @@
 #include "output/output_file.h"
 #include "songfile/song_build.h"
 #include "songfile/song_file.h"
-#include "songfile/song_patches.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,16 +46,11 @@ InputFile ReadInputFile(const std::string& path, std::FILE* err)
         input.error = NotReadable(path, "not a song this program reads: " + song.errorText());
         return input;
     }
-    const SongPatchesRead patches = SongPatchesOf(song.song);
-    if (!patches.ok) {
-        input.error = NotReadable(path, "not a song this program reads: " + patches.error);
-        return input;
-    }
     if (!song.warning.empty())
         std::fprintf(
             err, "ombrix-music: %s: warning: %s\n", ShownName(path).c_str(), song.warning.c_str());
     input.bytes = BuildSongBytes(song.song);
-    input.patches = patches.patches;
+    input.patches = song.song.patches;
     input.ok = true;
     return input;
 }
@@ -69,8 +63,8 @@ bool ReadSongPatches(const std::string& path, std::FILE* err, SongPatches& patch
         return false;
     }
     if (!song.isSong) {
-        error = NotReadable(
-            path, "not a song file (its first line is not \"Tarnvel Ombrix Song 1\")");
+        error = NotReadable(path,
+            std::string("not a song file (its first line is not \"") + kSongFileFirstLine + "\")");
         return false;
     }
     patches = song.patches;

@@ -2,9 +2,11 @@
 
 #include "commands.h"
 #include "input_file.h"
+#include "patch_command.h"
 #include "tool_messages.h"
 
 #include "output/byte_sink.h"
+#include "output/signal_pipe.h"
 #include "playback/playback_engine.h"
 #include "player/music_check.h"
 
@@ -20,48 +22,9 @@ namespace {
 
 constexpr int kRedrawMs = 100;
 
-// Ctrl-C and SIGTERM wake the loop through a pipe: the handler only writes a byte.
-int g_wakeWrite = -1;
-
-extern "C" void OnStopSignal(int)
-{
-    const char byte = 0;
-    if (g_wakeWrite >= 0) [[maybe_unused]]
-        const ssize_t n = ::write(g_wakeWrite, &byte, 1);
-}
-
-class StopSignals {
-public:
-    StopSignals()
-    {
-        if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            m_pipe[0] = m_pipe[1] = -1;
-        g_wakeWrite = m_pipe[1];
-        struct sigaction action { };
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &m_oldInt);
-        ::sigaction(SIGTERM, &action, &m_oldTerm);
-    }
-    ~StopSignals()
-    {
-        ::sigaction(SIGINT, &m_oldInt, nullptr);
-        ::sigaction(SIGTERM, &m_oldTerm, nullptr);
-        g_wakeWrite = -1;
-        for (const int fd : m_pipe)
-            if (fd >= 0)
-                ::close(fd);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    int fd() const { return m_pipe[0]; }
-
-private:
-    int m_pipe[2] {};
-    struct sigaction m_oldInt { };
-    struct sigaction m_oldTerm { };
-};
+// Ctrl-C and SIGTERM wake the loop through the signal pipe (a signal ignored at the start, as
+// in a background job, stays ignored).
+constexpr int kStopSignals[] = { SIGINT, SIGTERM };
 
 // Tells when a file appears complete under its name: renamed into place (as a build does)
 // or written and closed. Watches the folder, so that replacing the file is seen.
@@ -192,12 +155,17 @@ int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
     };
     if (std::string why; !songPatches(why))
         return Fail(err, a.song, why);
+    // --patch's files, read once and put over the patches of every build played.
+    TrackPatchFiles trackPatches;
+    if (int status = kExitOk; !ReadTrackPatches(a, err, trackPatches, status))
+        return status;
+    PutTrackPatches(trackPatches, patches);
     if (a.fromStep > 0 && a.fromStep >= file.totalSteps)
         return Fail(err, a.input,
             "step " + std::to_string(a.fromStep) + " is past the song's end (it has "
                 + std::to_string(file.totalSteps) + " steps)");
 
-    const StopSignals signals;
+    const SignalsToPipe stopSignals(kStopSignals, true);
     std::unique_ptr<FileWatch> watch;
     if (a.watch) {
         watch = std::make_unique<FileWatch>(a.input);
@@ -215,7 +183,8 @@ int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
     const bool showProgress = !a.quiet && ::isatty(::fileno(err)) == 1;
     PlayLine line(err);
     for (;;) {
-        pollfd fds[2] = { { signals.fd(), POLLIN, 0 }, { watch ? watch->fd() : -1, POLLIN, 0 } };
+        pollfd fds[2]
+            = { { SignalPipeReadEnd(), POLLIN, 0 }, { watch ? watch->fd() : -1, POLLIN, 0 } };
         engine.update();
         if (engine.outputFailed()) {
             line.finish();
@@ -239,6 +208,7 @@ int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
                 Fail(err, a.song, why + " (waiting for the next build)");
                 continue;
             }
+            PutTrackPatches(trackPatches, patches);
             if (!engine.play(SongFromMusicFile(file), 0, patches))
                 return Fail(err, a.input, "cannot play: " + engine.error());
             std::fprintf(out, "playing %s\n", a.input.c_str());

@@ -3,7 +3,8 @@
 #include "commands.h"
 #include "tool_messages.h"
 
-#include <sys/stat.h>
+#include "output/same_file.h"
+#include "patch/patch_file.h"
 
 namespace {
 
@@ -71,11 +72,14 @@ int RefuseOutputOntoInput(const Arguments& a, std::FILE* err)
 {
     if (a.output.empty() || a.output == kStandardOutput)
         return kExitOk;
-    struct stat input { };
-    struct stat output { };
-    if (::stat(a.input.c_str(), &input) != 0 || ::stat(a.output.c_str(), &output) != 0)
+    // FILE (a patch of an OPM bank named without its choice) and the files of --song, --patch.
+    std::vector<std::string> inputs = OtherInputs(a);
+    inputs.insert(inputs.begin(), SplitPatchChoice(a.input).path);
+    const std::string replaced = InputReplacedBy(a.output, inputs);
+    if (replaced.empty())
         return kExitOk;
-    if (input.st_dev != output.st_dev || input.st_ino != output.st_ino)
-        return kExitOk;
-    return Fail(err, a.output, "cannot write: it is the input file, which stays as it was");
+    return Fail(err, a.output,
+        "cannot write: it is the input file"
+            + (replaced == inputs.front() ? "" : " " + ShownName(replaced))
+            + ", which stays as it was");
 }

@@ -8,6 +8,7 @@
 #include "composer/model/song_model_file.h"
 #include "editor/picture_box.h"
 #include "output/output_file.h"
+#include "output/same_file.h"
 #include "songfile/music_import.h"
 #include "songfile/song_file.h"
 
@@ -17,15 +18,16 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <csignal>
 #include <string_view>
 #include <utility>
 
 namespace {
 
-constexpr const char* kSongFilter = "Tarnvel Ombrix songs (*.ombrix)";
-constexpr const char* kOpenFilter
-    = "Songs and music data (*.ombrix *.bin);;Tarnvel Ombrix songs (*.ombrix);;Music data "
-      "(*.bin);;All files (*)";
+const QString kSongFilter = QString("Tarnvel Ombrix songs (*%1)").arg(kSongFileExtension);
+const QString kOpenFilter
+    = QString("Songs and music data (*%1 *.bin);;%2;;Music data (*.bin);;All files (*)")
+          .arg(kSongFileExtension, kSongFilter);
 // Music data of the largest song is well under a megabyte.
 constexpr std::size_t kMaxMusicDataSize = 16 * 1024 * 1024;
 
@@ -42,7 +44,7 @@ ComposerWindow::OpenedFile ComposerWindow::readFile(const QString& path)
 {
     OpenedFile opened;
     const ReadResult read
-        = ReadWholeFile(path.toStdString(), std::max(kMaxSongFileSize, kMaxMusicDataSize));
+        = ReadRegularFile(path.toStdString(), std::max(kMaxSongFileSize, kMaxMusicDataSize));
     if (!read.ok) {
         opened.problem = QString::fromStdString(read.error.reason);
         return opened;
@@ -62,6 +64,7 @@ ComposerWindow::OpenedFile ComposerWindow::readFile(const QString& path)
             opened.song.apply(
                 SongOutputNameCommand(opened.song, ResolvedOutputPath(name, FolderOf(path))));
         opened.note = QString::fromStdString(song.warning);
+        opened.skippedLines = song.skippedLines;
         opened.ok = true;
         return opened;
     }
@@ -90,7 +93,7 @@ ComposerWindow::OpenedFile ComposerWindow::readFile(const QString& path)
 void ComposerWindow::openAtStart(const QString& path, const OpenedFile& opened)
 {
     if (opened.ok)
-        loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
+        loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong, opened.skippedLines);
     // A file that cannot be read (a double-click on a broken one) is told in a box once the
     // window shows, over the empty song.
     if (!opened.ok || !opened.note.isEmpty()) {
@@ -119,14 +122,16 @@ bool ComposerWindow::openFile(const QString& path)
         showProblem("Open failed", "Cannot open " + Quoted(path) + ":\r\n" + opened.problem);
         return false;
     }
-    loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
+    loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong, opened.skippedLines);
     if (!opened.note.isEmpty())
         showNote(path, opened);
     return true;
 }
 
-void ComposerWindow::loadSong(const SongModel& song, const QString& path, bool saved)
+void ComposerWindow::loadSong(
+    const SongModel& song, const QString& path, bool saved, std::vector<std::string> skippedLines)
 {
+    m_unknownLines = std::move(skippedLines);
     m_filePath = path;
     m_editor.replaceSong(song);
     if (!saved)
@@ -141,8 +146,44 @@ void ComposerWindow::loadSong(const SongModel& song, const QString& path, bool s
         m_recoveryTimer.start();
 }
 
+bool ComposerWindow::mayDropUnknownLines()
+{
+    if (m_unknownLines.empty())
+        return true;
+    constexpr std::size_t kListed = 12;
+    QString lines;
+    for (std::size_t i = 0; i < m_unknownLines.size() && i < kListed; ++i)
+        lines += "\n" + QString::fromStdString(m_unknownLines[i]);
+    if (m_unknownLines.size() > kListed)
+        lines += "\n... and " + QString::number(m_unknownLines.size() - kListed) + " more";
+    QMessageBox box(QMessageBox::Warning, "Save Music File",
+        "The song was read from a file with " + QString::number(m_unknownLines.size())
+            + (m_unknownLines.size() == 1 ? " line" : " lines")
+            + " this program does not know (a newer program's facts). Saving leaves "
+            + (m_unknownLines.size() == 1 ? "it" : "them") + " out:" + lines,
+        QMessageBox::Save | QMessageBox::Cancel, this);
+    box.setObjectName("UnknownLinesBox");
+    box.setInformativeText("Save without them?");
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Save;
+}
+
+bool ComposerWindow::mayWriteOver(const QString& target, const QString& title)
+{
+    const std::string inputs[] = { m_filePath.toStdString() };
+    const std::string replaced = InputReplacedBy(target.toStdString(), inputs);
+    if (replaced.empty())
+        return true;
+    showProblem(title,
+        "Cannot write " + Quoted(target) + ": it is the open song's file "
+            + Quoted(QString::fromStdString(replaced)) + ", which stays as it was.");
+    return false;
+}
+
 bool ComposerWindow::saveTo(const QString& path)
 {
+    if (!mayDropUnknownLines())
+        return false;
     // The file keeps the output's name relative to its own folder when it lies in it or below.
     SongModel stored = model();
     if (const std::string& name = stored.outputName(); !name.empty())
@@ -156,6 +197,7 @@ bool ComposerWindow::saveTo(const QString& path)
         return false;
     }
     m_filePath = path;
+    m_unknownLines.clear();
     keepFolder("song", path);
     m_editor.history().markSaved();
     if (m_recovery)

@@ -161,7 +161,8 @@ void ComposerWindow::showMuted(std::int32_t track, bool muted)
 void ComposerWindow::updateCaption()
 {
     const QString name = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).fileName();
-    setWindowTitle(QString::fromStdString(ComposerCaption(name.toStdString(), isModified())));
+    setWindowTitle(QString::fromStdString(
+        ComposerCaption(name.toStdString(), isModified(), !m_recoveryProblem.isEmpty())));
 }
 
 void ComposerWindow::updateRuler()

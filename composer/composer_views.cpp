@@ -107,6 +107,9 @@ void ComposerWindow::mnuStructure_Click()
 bool ComposerWindow::mayReplaceOutputFile()
 {
     const std::string& chosen = model().outputName();
+    const QString target = buildFilePath();
+    if (!target.isEmpty() && !mayWriteOver(target, "Build Music Data!"))
+        return false;
     if (chosen.empty())
         return true;
     struct stat st { };
@@ -114,7 +117,7 @@ bool ComposerWindow::mayReplaceOutputFile()
         return true; // nothing there to lose
     bool musicData = false;
     if (S_ISREG(st.st_mode)) {
-        const ReadResult read = ReadWholeFile(chosen, 16 * 1024 * 1024);
+        const ReadResult read = ReadRegularFile(chosen, 16 * 1024 * 1024);
         musicData = read.ok && CheckMusicFile(read.bytes).ok;
     }
     if (musicData)

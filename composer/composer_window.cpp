@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <initializer_list>
 
 namespace {
@@ -339,6 +340,18 @@ void ComposerWindow::keepFolder(const QString& key, const QString& file) const
 void ComposerWindow::closeEvent(QCloseEvent* event)
 {
     emit stopRequested();
+    // The session ends (SIGTERM at shutdown, SIGHUP when the terminal goes): nobody is there
+    // to answer, so the song goes to its recovery copy at once, which the next start offers.
+    const int signal = property(kClosingSignal).toInt();
+    if ((signal == SIGTERM || signal == SIGHUP) && isModified()) {
+        m_recoveryTimer.stop();
+        writeRecoveryCopy();
+        if (m_recovery && m_recoveryProblem.isEmpty()) {
+            saveSettings();
+            event->accept();
+            return; // the copy stays for the next start
+        }
+    }
     if (!mayDropSong("closing")) {
         event->ignore();
         return;

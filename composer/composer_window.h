@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CellTextCache;
@@ -47,6 +48,7 @@ public:
         bool isSong = false;
         QString problem; // why it cannot be opened: "line 7: ..."
         QString note; // what the user should know about what was opened
+        std::vector<std::string> skippedLines; // lines a newer program wrote, which saving drops
     };
     // Reads a file to open; needs no window (the command line's file is read before any).
     static OpenedFile readFile(const QString& path);
@@ -66,6 +68,9 @@ public:
     SongDocument song() const;
     QString songFilePath() const { return m_filePath; }
     bool isModified() const { return m_editor.history().isModified(); }
+    // The one check before a command of the window writes `target`: false, after a box titled
+    // `title`, when it is a file the song is read from (the open song file, by any path or link).
+    bool mayWriteOver(const QString& target, const QString& title);
     // Notes from the computer keyboard and MIDI.
     NoteEntry* noteEntry() const { return m_noteEntry; }
     // Enters a note at the cursor and moves on, as a key of the computer keyboard does.
@@ -198,13 +203,19 @@ private:
     void runTempoRule();
     void focusReturn();
     // composer_files.cpp
-    void loadSong(const SongModel& song, const QString& path, bool saved);
+    void loadSong(const SongModel& song, const QString& path, bool saved,
+        std::vector<std::string> skippedLines = {});
+    // Before a save drops lines of the file opened that this program does not know: asks.
+    bool mayDropUnknownLines();
     bool mayDropSong(const QString& why);
     void showProblem(const QString& title, const QString& text);
     void showNote(const QString& path, const OpenedFile& opened);
     // composer_recovery.cpp
     void writeRecoveryCopy();
+    // Opens the recovery store once; false, with the problem shown, when no copy can be kept.
     bool openRecoveryStore();
+    // Why no recovery copy is kept now ("" once one is): on standard error and in the caption.
+    void setRecoveryProblem(const QString& problem);
     // composer_views.cpp
     bool mayReplaceOutputFile();
     // Where "Build Music Data!" writes: the chosen file, or output.bin beside the executable
@@ -213,6 +224,8 @@ private:
 
     SongEditor m_editor;
     QString m_filePath; // the song file, empty while Untitled
+    std::vector<std::string> m_unknownLines; // read and skipped; saving drops them
+    QString m_recoveryProblem; // why no recovery copy is kept, while none is
     QWidget* m_surface = nullptr;
     std::unique_ptr<CellTextCache> m_cellTexts;
     std::int32_t m_columns = 16;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/byte_sink.h"
+#include "songfile/song_file.h"
 
 #include <memory>
 #include <string>
@@ -14,6 +15,11 @@
 //   <id>.lock     held by the running program
 //   <id>.ombrix   the song as a song file, written atomically
 //   <id>.origin   the song file's path, when the song had one
+// The folder of the recovery copies: "tarnvel-ombrix-tracker/recovery" in the user's data folder
+// (XDG_DATA_HOME when it is an absolute path, else ~/.local/share); "" when neither names one,
+// and then no copy is kept.
+std::string RecoveryFolder();
+
 class RecoveryStore {
 public:
     struct Orphan {
@@ -32,7 +38,7 @@ public:
     OutError open();
     const std::string& folder() const { return m_folder; }
     const std::string& sessionId() const { return m_id; }
-    std::string copyPath() const { return m_folder + "/" + m_id + ".ombrix"; }
+    std::string copyPath() const { return m_folder + "/" + m_id + kSongFileExtension; }
 
     // Writes this session's copy (and where the song came from); the old copy stays whole when
     // writing fails.
@@ -49,6 +55,9 @@ public:
     void discard(const Orphan& orphan);
     // Gives a claimed copy back, to be offered again at a later start.
     void release(const Orphan& orphan);
+    // Moves a claimed copy that does not read out of the way, as "unreadable-<id>.txt" in the
+    // folder (the song file's path, if any, on its first line), and frees its lock; its path.
+    std::string setAside(const Orphan& orphan);
 
 private:
     std::string path(const std::string& id, const char* extension) const;

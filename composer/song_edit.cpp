@@ -43,6 +43,11 @@ void Apply(SongDocument& song, const SongEdit& edit, bool forward)
     text(song.outputFile, edit.outputFile);
     for (const auto& [key, change] : edit.facts)
         SetFact(song, key, forward ? change.second : change.first);
+    for (const SongEdit::Patch& p : edit.patches) {
+        const auto t = static_cast<std::size_t>(p.track);
+        song.patches[t] = forward ? p.after : p.before;
+        song.patchLines[t] = forward ? p.lineAfter : p.lineBefore;
+    }
 }
 
 } // namespace
@@ -50,12 +55,13 @@ void Apply(SongDocument& song, const SongEdit& edit, bool forward)
 bool SongEdit::changesSong() const
 {
     return !cells.empty() || lengthBefore != lengthAfter || intro || breaks || tempo || outputFile
-        || !facts.empty();
+        || !facts.empty() || !patches.empty();
 }
 
 SongEdit::Field SongEdit::onlyField() const
 {
-    if (!cells.empty() || lengthBefore != lengthAfter || outputFile || !facts.empty())
+    if (!cells.empty() || lengthBefore != lengthAfter || outputFile || !facts.empty()
+        || !patches.empty())
         return Field::None;
     const int count = (intro ? 1 : 0) + (breaks ? 1 : 0) + (tempo ? 1 : 0);
     if (count != 1)
@@ -65,7 +71,10 @@ SongEdit::Field SongEdit::onlyField() const
 
 std::size_t SongEdit::memoryBytes() const
 {
-    std::size_t bytes = sizeof(SongEdit) + cells.capacity() * sizeof(Cell);
+    std::size_t bytes
+        = sizeof(SongEdit) + cells.capacity() * sizeof(Cell) + patches.capacity() * sizeof(Patch);
+    for (const Patch& p : patches)
+        bytes += p.before.name.capacity() + p.after.name.capacity();
     for (const auto* t : { &intro, &breaks, &tempo, &outputFile })
         if (*t)
             bytes += (*t)->before.capacity() + (*t)->after.capacity();
@@ -90,7 +99,8 @@ void SetView(SongDocument& song, const SongEdit::View& view)
 bool SongsDiffer(const SongDocument& a, const SongDocument& b)
 {
     return a.length != b.length || a.cells != b.cells || a.intro != b.intro || a.breaks != b.breaks
-        || a.tempo != b.tempo || a.outputFile != b.outputFile || a.extraFacts != b.extraFacts;
+        || a.tempo != b.tempo || a.outputFile != b.outputFile || a.extraFacts != b.extraFacts
+        || a.patches != b.patches || a.patchLines != b.patchLines;
 }
 
 SongEdit DiffSongs(const SongDocument& before, const SongDocument& after)
@@ -114,6 +124,10 @@ SongEdit DiffSongs(const SongDocument& before, const SongDocument& after)
     edit.breaks = TextChange(before.breaks, after.breaks);
     edit.tempo = TextChange(before.tempo, after.tempo);
     edit.outputFile = TextChange(before.outputFile, after.outputFile);
+    for (std::size_t t = 0; t < before.patches.size(); ++t)
+        if (before.patches[t] != after.patches[t] || before.patchLines[t] != after.patchLines[t])
+            edit.patches.push_back({ static_cast<std::int32_t>(t), before.patches[t],
+                after.patches[t], before.patchLines[t], after.patchLines[t] });
     if (before.extraFacts != after.extraFacts) {
         const auto value = [](const SongDocument& song, const std::string& key) {
             const auto at = song.extraFacts.find(key);

@@ -35,7 +35,16 @@ struct SongEdit {
     std::optional<Text> breaks;
     std::optional<Text> tempo;
     std::optional<Text> outputFile;
-    // Facts of other subsystems (patches), by key; an absent fact is std::nullopt.
+    // A track's patch and whether the file holds its line.
+    struct Patch {
+        std::int32_t track = 0;
+        FmPatch before;
+        FmPatch after;
+        bool lineBefore = false;
+        bool lineAfter = false;
+    };
+    std::vector<Patch> patches;
+    // Facts of other subsystems, by key; an absent fact is std::nullopt.
     std::map<std::string, std::pair<std::optional<std::string>, std::optional<std::string>>> facts;
     View viewBefore;
     View viewAfter;

@@ -7,6 +7,7 @@
 #include "build/program_folder.h"
 #include "editor/main_window_look.h"
 #include "output/remove_on_signal.h"
+#include "output/signal_pipe.h"
 #include "windows/button_icons.h"
 
 #include <QApplication>
@@ -19,8 +20,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -28,35 +28,7 @@ namespace {
 // a build that drops the unfinished file, and an older output.bin stays.
 constexpr std::array<int, 3> kCloseSignals { SIGTERM, SIGINT, SIGHUP };
 
-volatile std::sig_atomic_t g_closeSignal = 0;
-int g_signalPipe[2] = { -1, -1 };
 QPointer<QSocketNotifier> g_closeNotifier;
-
-// All a handler may safely do: note the signal, and wake the event loop through the pipe.
-extern "C" void NoteCloseSignal(int)
-{
-    g_closeSignal = 1;
-    const int savedErrno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-    errno = savedErrno;
-}
-
-void DrainSignalPipe()
-{
-    char bytes[16];
-    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) { }
-    g_closeSignal = 0;
-}
-
-void InstallCloseHandler(int signal)
-{
-    struct sigaction action { };
-    action.sa_handler = NoteCloseSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(signal, &action, nullptr);
-}
 
 // For the time of one build: the close signals are the build's, whoever handled them before
 // (one ignored, as under nohup, stays ignored), and are put back at its end. The pipe's notifier
@@ -65,22 +37,15 @@ class CloseSignalsDuringBuild {
 public:
     CloseSignalsDuringBuild()
     {
-        g_closeSignal = 0;
+        // A signal from before the build still waits in the pipe for the notifier.
+        ForgetArrivedSignals();
         if (g_closeNotifier)
             g_closeNotifier->setEnabled(false);
-        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
-            m_saved[i] = ::sigaction(kCloseSignals[i], nullptr, &m_old[i]) == 0
-                && m_old[i].sa_handler != SIG_IGN;
-            if (m_saved[i])
-                InstallCloseHandler(kCloseSignals[i]);
-        }
+        m_signals.emplace(kCloseSignals, true);
     }
     ~CloseSignalsDuringBuild()
     {
-        for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
-            if (m_saved[i])
-                ::sigaction(kCloseSignals[i], &m_old[i], nullptr);
-        }
+        m_signals.reset();
         // A signal after take() waits in the pipe for the notifier.
         if (g_closeNotifier)
             g_closeNotifier->setEnabled(true);
@@ -88,7 +53,7 @@ public:
     CloseSignalsDuringBuild(const CloseSignalsDuringBuild&) = delete;
     CloseSignalsDuringBuild& operator=(const CloseSignalsDuringBuild&) = delete;
 
-    static bool arrived() { return g_closeSignal != 0; }
+    static bool arrived() { return SignalArrived(); }
     // Whether a close signal came, which the build then acts on; it is not acted on twice.
     static bool take()
     {
@@ -99,8 +64,7 @@ public:
     }
 
 private:
-    std::array<struct sigaction, kCloseSignals.size()> m_old {};
-    std::array<bool, kCloseSignals.size()> m_saved {};
+    std::optional<SignalsToPipe> m_signals;
 };
 
 } // namespace
@@ -109,23 +73,23 @@ void WatchCloseSignals(QWidget* window)
 {
     if (g_closeNotifier)
         return; // the first window keeps them
-    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    const int pipe = SignalPipeReadEnd();
+    if (pipe < 0)
         return;
-    g_closeNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
+    g_closeNotifier = new QSocketNotifier(pipe, QSocketNotifier::Read, window);
     QObject::connect(g_closeNotifier, &QSocketNotifier::activated, window, [window] {
-        DrainSignalPipe();
+        const QPointer<QWidget> closing = window;
+        window->setProperty(kClosingSignal, DrainSignalPipe());
         window->close();
+        if (closing)
+            closing->setProperty(kClosingSignal, QVariant());
     });
     static bool installed = false;
     if (installed)
         return;
     installed = true;
-    for (const int signal : kCloseSignals) {
-        struct sigaction old { };
-        // Ignored (nohup) stays ignored; a handler someone else set stays theirs.
-        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
-            InstallCloseHandler(signal);
-    }
+    // Ignored (nohup) stays ignored; a handler someone else set stays theirs.
+    SignalsToPipe(kCloseSignals, false).keep();
 }
 
 void Form1::mnuBuildMusic_Click()

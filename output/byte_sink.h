@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quoted_name.h" // the messages' names
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -21,15 +23,10 @@ struct OutError {
     // "Cannot <action> "<path>": <reason of code>", the path quoted and escaped (QuotedName).
     // A code of 0 counts as EIO: a failure always has a reason.
     static OutError Make(std::string_view action, std::string_view path, int code);
+    // The same with the program's own words for the reason, where the system's would mislead.
+    static OutError Make(
+        std::string_view action, std::string_view path, int code, std::string_view reason);
 };
-
-// `name` between double quotes, on one line: a quote, a backslash, a control character and a
-// byte that is not part of valid UTF-8 are written as C escapes (\", \\, \n, \t, \xFF).
-std::string QuotedName(std::string_view name);
-
-// `name` as it is when nothing in it needs escaping, otherwise QuotedName(name): for messages
-// that name a file bare, e.g. "ombrix-music: song.bin: No such file or directory".
-std::string ShownName(std::string_view name);
 
 // Where a writer's bytes go. A sink keeps its first failure and refuses everything after it, so
 // a caller may write on and look at error() once at the end.
@@ -50,6 +47,7 @@ public:
 protected:
     // Keeps the first failure (OutError::Make).
     void fail(std::string_view action, std::string_view path, int code);
+    void fail(std::string_view action, std::string_view path, int code, std::string_view reason);
 
 private:
     virtual bool doWrite(std::span<const std::uint8_t> bytes) = 0;

@@ -1,8 +1,8 @@
 // OPM text, a bank for a related four-operator chip: lines "@:N name", "LFO: LFRQ AMD PMD WF
 // NFRQ", "CH: PAN FL CON AMS PMS SLOT NE" and for the operators "M1:", "C1:", "M2:", "C2:"
-// with "AR D1R D2R RR D1L TL KS MUL DT1 DT2 AMS-EN"; "//" starts a comment. The first "@:"
-// block is taken. M1, C1, M2, C2 are the YM2612's OP1, OP2, OP3, OP4 (the two chips share
-// their algorithms). The LFO is the chip's own, not a patch's, and DT2, noise, the slot mask
+// with "AR D1R D2R RR D1L TL KS MUL DT1 DT2 AMS-EN"; "//" starts a comment. Each "@:" line
+// starts a patch of the bank. M1, C1, M2, C2 are the YM2612's OP1, OP2, OP3, OP4 (the two chips
+// share their algorithms). The LFO is the chip's own, not a patch's, and DT2, noise, the slot mask
 // and panning have no place in a YM2612 patch: they are listed as left out.
 #include "binary_fields.h"
 #include "patch_formats.h"
@@ -33,7 +33,31 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-// The lines of the first patch: its "@:" line's rest and every tagged line up to the next.
+// Calls `visit(number, line)` for each line, without its comment and the blanks around it,
+// while `visit` returns true.
+template <typename Visit> void ForEachLine(std::string_view text, Visit visit)
+{
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        if (const std::size_t comment = line.find("//"); comment != std::string_view::npos)
+            line = line.substr(0, comment);
+        if (!visit(number, Trim(line)))
+            return;
+    }
+}
+
+std::optional<std::string_view> Tagged(std::string_view line, std::string_view tag)
+{
+    if (line.substr(0, tag.size()) == tag)
+        return line.substr(tag.size());
+    return std::nullopt;
+}
+
+// The lines of one patch: its "@:" line's rest and every tagged line up to the next.
 struct PatchLines {
     bool found = false;
     std::size_t atLine = 0;
@@ -43,43 +67,34 @@ struct PatchLines {
     std::optional<std::string_view> lfo;
 };
 
-PatchLines FindFirstPatch(std::string_view text)
+// The lines of the bank's patch `index` (0 for the first "@:" line).
+PatchLines FindPatch(std::string_view text, std::size_t index)
 {
     PatchLines lines;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++number;
-        if (const std::size_t comment = line.find("//"); comment != std::string_view::npos)
-            line = line.substr(0, comment);
-        line = Trim(line);
-        auto tagged = [&](const char* tag) -> std::optional<std::string_view> {
-            const std::string_view t(tag);
-            if (line.substr(0, t.size()) == t)
-                return line.substr(t.size());
-            return std::nullopt;
-        };
-        if (auto head = tagged("@:")) {
+    std::size_t heads = 0;
+    ForEachLine(text, [&](std::size_t number, std::string_view line) {
+        if (auto head = Tagged(line, "@:")) {
             if (lines.found)
-                break;
-            lines.found = true;
-            lines.atLine = number;
-            lines.head = *head;
-            continue;
+                return false;
+            if (heads++ == index) {
+                lines.found = true;
+                lines.atLine = number;
+                lines.head = *head;
+            }
+            return true;
         }
         if (!lines.found)
-            continue;
+            return true;
         for (std::size_t n = 0; n < 4; ++n) {
-            if (auto rest = tagged(kOperatorLines[n]); rest && !lines.ops[n])
+            if (auto rest = Tagged(line, kOperatorLines[n]); rest && !lines.ops[n])
                 lines.ops[n] = rest;
         }
-        if (auto rest = tagged("CH:"); rest && !lines.channel)
+        if (auto rest = Tagged(line, "CH:"); rest && !lines.channel)
             lines.channel = rest;
-        if (auto rest = tagged("LFO:"); rest && !lines.lfo)
+        if (auto rest = Tagged(line, "LFO:"); rest && !lines.lfo)
             lines.lfo = rest;
-    }
+        return true;
+    });
     return lines;
 }
 
@@ -125,15 +140,20 @@ std::optional<std::array<std::uint16_t, N>> Numbers(std::string_view text, const
     return values;
 }
 
+std::size_t NumberLength(std::string_view head)
+{
+    std::size_t digits = 0;
+    while (digits < head.size() && head[digits] >= '0' && head[digits] <= '9')
+        ++digits;
+    return digits;
+}
+
 // The name: the "@:" line's text after the patch number, without control characters.
 std::string NameOf(std::string_view head)
 {
     head = Trim(head);
-    std::size_t digits = 0;
-    while (digits < head.size() && head[digits] >= '0' && head[digits] <= '9')
-        ++digits;
     std::string name;
-    for (const char c : Trim(head.substr(digits))) {
+    for (const char c : Trim(head.substr(NumberLength(head)))) {
         const auto byte = static_cast<unsigned char>(c);
         name += byte < 0x20 || byte == 0x7F ? ' ' : c;
     }
@@ -142,15 +162,34 @@ std::string NameOf(std::string_view head)
 
 std::uint8_t Byte(std::uint16_t value) { return static_cast<std::uint8_t>(value); }
 
+std::string_view TextOf(std::span<const std::uint8_t> bytes)
+{
+    return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
+}
+
 } // namespace
 
-PatchDecode DecodeOpm(std::span<const std::uint8_t> bytes)
+std::vector<OpmBankEntry> OpmBankEntries(std::span<const std::uint8_t> bytes)
+{
+    std::vector<OpmBankEntry> entries;
+    ForEachLine(TextOf(bytes), [&](std::size_t number, std::string_view line) {
+        if (auto head = Tagged(line, "@:")) {
+            const std::string_view trimmed = Trim(*head);
+            entries.push_back(
+                { std::string(trimmed.substr(0, NumberLength(trimmed))), NameOf(*head), number });
+        }
+        return true;
+    });
+    return entries;
+}
+
+PatchDecode DecodeOpm(std::span<const std::uint8_t> bytes, std::size_t index)
 {
     PatchDecode result;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const PatchLines lines = FindFirstPatch(text);
+    const PatchLines lines = FindPatch(TextOf(bytes), index);
     if (!lines.found) {
-        result.fault = "no patch in it (no line starting with \"@:\")";
+        result.fault = index == 0 ? "no patch in it (no line starting with \"@:\")"
+                                  : "it holds no patch " + std::to_string(index + 1);
         return result;
     }
     const std::string where = "the patch of line " + std::to_string(lines.atLine);

@@ -37,6 +37,18 @@ std::optional<PatchFormat> PatchFormatOfPath(std::string_view path)
     return std::nullopt;
 }
 
+std::string PatchExtensionList(std::string_view prefix, std::string_view separator)
+{
+    std::string list;
+    for (const FormatName& f : kFormats) {
+        if (!list.empty())
+            list += separator;
+        list += prefix;
+        list += f.extension;
+    }
+    return list;
+}
+
 const char* PatchFormatName(PatchFormat format)
 {
     for (const FormatName& f : kFormats) {

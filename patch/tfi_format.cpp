@@ -1,7 +1,8 @@
 // TFI (42 bytes) and VGI (43 bytes): algorithm, feedback, for VGI one byte of AMS and FMS as
 // register B4 holds them, then ten bytes for each operator: MUL, DT, TL, RS, AR, D1R, D2R,
 // RR, SL, SSG-EG. The four blocks stand in the chip's register order (OP1, OP3, OP2, OP4),
-// and DT is stored 0..6 with 3 for none (stored - 3 = -3..+3).
+// and DT is stored 0..6 with 3 for none (stored - 3 = -3..+3). In VGI bit 7 of the D1R byte
+// is AM.
 #include "binary_fields.h"
 #include "patch_formats.h"
 
@@ -31,6 +32,9 @@ constexpr std::array<OperatorField, kOperatorBytes> kOperatorLayout = {
     OperatorField::SsgEg,
 };
 
+// The chip reads MUL's low 4 bits; some files hold more, which other readers mask too.
+constexpr std::array<OperatorField, 1> kMaskedFields = { OperatorField::Multiple };
+
 PatchDecode Decode(std::span<const std::uint8_t> bytes, bool vgi)
 {
     PatchDecode result;
@@ -52,10 +56,12 @@ PatchDecode Decode(std::span<const std::uint8_t> bytes, bool vgi)
     const std::size_t first = vgi ? 3 : 2;
     for (std::size_t block = 0; block < 4; ++block) {
         const std::size_t n = kRegisterOrder[block];
-        fields.takeOperator(first + kOperatorBytes * block, n, kOperatorLayout, DetuneForm::Centred,
-            patch.operators[n]);
+        // VGI keeps AM as register 60 does, in bit 7 of the D1R byte.
+        const OperatorBytes form { kOperatorLayout, DetuneForm::Centred, kMaskedFields, vgi };
+        fields.takeOperator(first + kOperatorBytes * block, n, form, patch.operators[n]);
     }
     result.fault = fields.fault();
+    result.warnings = std::move(fields.warnings());
     return result;
 }
 
@@ -70,7 +76,7 @@ std::vector<std::uint8_t> EncodeTfi(const FmPatch& patch)
     std::vector<std::uint8_t> bytes(kTfiSize);
     PutChannel(bytes, 0, kChannelLayout, patch);
     for (std::size_t block = 0; block < 4; ++block)
-        PutOperator(bytes, 2 + kOperatorBytes * block, kOperatorLayout, DetuneForm::Centred,
+        PutOperator(bytes, 2 + kOperatorBytes * block, { kOperatorLayout, DetuneForm::Centred },
             patch.operators[kRegisterOrder[block]]);
     return bytes;
 }

@@ -5,7 +5,7 @@
 // its own byte, +6, as the registers hold them.
 //
 //   +0  -xxx----  DT                ----xxxx  MUL
-//   +1  -xxxxxxx  TL
+//   +1  -xxxxxxx  TL (bit 7, which the chip ignores, is masked with a warning)
 //   +2  xx------  RS                ---xxxxx  AR
 //   +3  x-------  AM                ---xxxxx  D1R
 //   +4  ---xxxxx  D2R
@@ -59,7 +59,8 @@ PatchDecode DecodeY12(std::span<const std::uint8_t> bytes)
         const std::uint8_t dtMul = fields.takeBits(at, op + "DT and MUL", 0x7F);
         o.detune = static_cast<std::uint8_t>(dtMul >> 4 & 7);
         o.multiple = static_cast<std::uint8_t>(dtMul & 15);
-        o.totalLevel = fields.take(at + 1, n, OperatorField::TotalLevel);
+        // Game dumps often have bit 7 set, which the chip ignores.
+        o.totalLevel = fields.takeMasked(at + 1, n, OperatorField::TotalLevel);
         const std::uint8_t rsAr = fields.takeBits(at + 2, op + "RS and AR", 0xDF);
         o.rateScaling = static_cast<std::uint8_t>(rsAr >> 6);
         o.attackRate = static_cast<std::uint8_t>(rsAr & 31);
@@ -75,5 +76,6 @@ PatchDecode DecodeY12(std::span<const std::uint8_t> bytes)
     fields.takeChannel(kChannelBlock, kChannelLayout, patch);
     patch.name = NameAt(bytes, kNameBlock);
     result.fault = fields.fault();
+    result.warnings = std::move(fields.warnings());
     return result;
 }

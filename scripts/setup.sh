@@ -14,13 +14,19 @@ packages=(
     libxcb1-dev
     libbenchmark-dev
     libgme-dev
+    libsoxr-dev
     librtaudio-dev
     pulseaudio
     pulseaudio-utils
+    libsndfile1-dev
+    libsoxr-dev
+    mame
     librtmidi-dev
     jackd2
     binutils-m68k-linux-gnu
+    binutils-z80
     blastem
+    mednafen
     fonts-liberation2
     fonts-comic-neue
     fontconfig

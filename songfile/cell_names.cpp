@@ -1,5 +1,7 @@
 #include "cell_names.h"
 
+#include "output/quoted_name.h"
+
 #include "song/cell_codes.h"
 
 namespace {
@@ -34,7 +36,7 @@ std::int32_t LetterIndex(char c)
 
 ParsedCell Refused(std::string why) { return { false, 0, std::move(why) }; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return QuotedStart(text); }
 
 } // namespace
 

@@ -8,6 +8,13 @@ const std::vector<std::string>& SongFileExtraKeys()
     return keys;
 }
 
+std::int32_t PatchTrackOfKey(std::string_view key)
+{
+    if (key.size() == 6 && key.substr(0, 5) == "Patch" && key[5] >= '1' && key[5] <= '6')
+        return key[5] - '1';
+    return -1;
+}
+
 void ApplySongToModule(const SongDocument& song, Module1& m)
 {
     m.Song = song.cells;

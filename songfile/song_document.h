@@ -1,15 +1,18 @@
 #pragma once
 
+#include "patch/fm_patch.h"
 #include "song/module1.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Everything a song file holds: the three settings as their fields' texts, the grid, the
-// output file's name, the facts of other subsystems (kept as their lines' texts) and the view.
+// output file's name, each track's patch (read from its text once, when the file is read),
+// the facts of other subsystems (kept as their lines' texts) and the view.
 struct SongDocument {
     std::string intro = "0";
     std::string breaks = "4";
@@ -18,6 +21,11 @@ struct SongDocument {
     // Step-major like Module1::Song: the six cells of a step side by side.
     std::vector<std::int32_t> cells = std::vector<std::int32_t>(Module1::kTracks, 0);
     std::string outputFile; // empty: none chosen
+    SongPatches patches = kDefaultPatches;
+    // The tracks whose default patch has a line in the file all the same: a line is written
+    // for a track whose patch is not the default or that is marked here, so a file saves back
+    // byte for byte.
+    std::array<bool, Module1::kTracks> patchLines {};
     // Facts of the keys in SongFileExtraKeys(), by key, each the text after its key.
     std::map<std::string, std::string> extraFacts;
     std::int32_t firstVisibleStep = 0;
@@ -45,8 +53,12 @@ struct SongDocument {
 
 // Keys that other subsystems store in a song file, in the order the file holds them: one
 // line "KEY TEXT" each, kept as text until their subsystem reads it. Adding a key here is all
-// a subsystem needs to have its lines read, kept and written.
+// a subsystem needs to have its lines read, kept and written. The patch lines "Patch1" to
+// "Patch6" stand first; they are read into `patches`, not kept as text.
 const std::vector<std::string>& SongFileExtraKeys();
+
+// The track (0..5) whose patch line `key` is, or -1.
+std::int32_t PatchTrackOfKey(std::string_view key);
 
 // The song part of the editing state into a Module1 (grid, length, cursor); the writer's state
 // is left alone.

@@ -3,6 +3,9 @@
 #include "song_file.h"
 
 #include "cell_names.h"
+#include "output/quoted_name.h"
+#include "output/utf8_text.h"
+#include "patch/patch_text.h"
 #include "song/field_rules.h"
 
 #include <algorithm>
@@ -12,8 +15,9 @@
 
 namespace {
 
-constexpr std::string_view kFormatName = "Tarnvel Ombrix Song ";
 constexpr std::string_view kEndLine = "End";
+// The byte order mark some editors (Windows' among them) put before UTF-8 text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The fixed order of the facts before the steps; the extra keys stand between Output and View.
 enum class Fact : std::int8_t { Intro, Breaks, Tempo, Length, Output, Extra, View, Cursor };
@@ -22,43 +26,14 @@ struct Failure {
     std::string reason;
 };
 
-// The length of the UTF-8 sequence at `at`, or 0 when the bytes there are not UTF-8.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-    const std::uint8_t b = byte(at);
-    if (b < 0x80)
-        return 1;
-    std::size_t n = 0;
-    std::uint32_t lowest = 0;
-    std::uint32_t value = 0;
-    if ((b & 0xE0) == 0xC0) {
-        n = 2, lowest = 0x80, value = b & 0x1Fu;
-    } else if ((b & 0xF0) == 0xE0) {
-        n = 3, lowest = 0x800, value = b & 0x0Fu;
-    } else if ((b & 0xF8) == 0xF0) {
-        n = 4, lowest = 0x10000, value = b & 0x07u;
-    } else {
-        return 0;
-    }
-    if (at + n > s.size())
-        return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-        value = value << 6 | (byte(at + i) & 0x3Fu);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    return value < lowest || value > 0x10FFFF || surrogate ? 0 : n;
-}
-
 // Why a line's bytes are no text line, or nothing.
 std::optional<Failure> TextFault(std::string_view line)
 {
     for (std::size_t i = 0; i < line.size();) {
         const auto c = static_cast<std::uint8_t>(line[i]);
         if (c == '\r')
-            return Failure { "a carriage return: lines end in a line feed alone" };
+            return Failure { "a carriage return inside a line: lines end in a line feed (or a "
+                             "carriage return and a line feed)" };
         if (c < 0x20 || c == 0x7F) {
             static constexpr char kHex[] = "0123456789ABCDEF";
             return Failure { std::string("a control character (0x") + kHex[c >> 4] + kHex[c & 15]
@@ -99,13 +74,7 @@ std::vector<std::string_view> SplitOnSpaces(std::string_view text)
     }
 }
 
-std::string Quoted(std::string_view text)
-{
-    constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown)
-        return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kShown)) + "...\"";
-}
+std::string Quoted(std::string_view text) { return QuotedStart(text); }
 
 bool IsKey(std::string_view word)
 {
@@ -150,8 +119,8 @@ public:
     {
         if (line == kSongFileFirstLine)
             return std::nullopt;
-        if (line.substr(0, kFormatName.size()) == kFormatName) {
-            const std::string_view version = line.substr(kFormatName.size());
+        if (line.substr(0, kSongFileFormatName.size()) == kSongFileFormatName) {
+            const std::string_view version = line.substr(kSongFileFormatName.size());
             if (PlainNumber(version))
                 return Failure { "a song file of version " + std::string(version)
                     + ", which this program cannot read (it reads version 1)" };
@@ -183,6 +152,7 @@ public:
             if (m_unknownLines == 0)
                 m_firstUnknown = "line " + std::to_string(number) + ", key " + Quoted(key);
             ++m_unknownLines;
+            m_result.skippedLines.push_back("line " + std::to_string(number) + ": " + Quoted(text));
             return std::nullopt;
         }
         if (space == std::string_view::npos)
@@ -303,6 +273,14 @@ private:
                     + ExtraKeyList() + "View, Cursor, each once" };
             if (value.size() > 65536)
                 return Failure { std::string(key) + " longer than 65536 bytes" };
+            if (const std::int32_t track = PatchTrackOfKey(key); track >= 0) {
+                const PatchTextRead patch = PatchFromText(value);
+                if (!patch.ok)
+                    return Failure { std::string(key) + ": " + patch.error };
+                m_song.patches[static_cast<std::size_t>(track)] = patch.patch;
+                m_song.patchLines[static_cast<std::size_t>(track)] = patch.patch == kDefaultPatch;
+                return std::nullopt;
+            }
             m_song.extraFacts[std::string(key)] = value;
             return std::nullopt;
         case Fact::View: {
@@ -391,7 +369,9 @@ private:
 
 bool LooksLikeSongFile(std::string_view text)
 {
-    return text.substr(0, kFormatName.size()) == kFormatName;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    return text.substr(0, kSongFileFormatName.size()) == kSongFileFormatName;
 }
 
 SongFileRead ReadSongFile(std::string_view text)
@@ -404,6 +384,7 @@ SongFileRead ReadSongFile(std::string_view text)
         result.reason = failure.reason;
         result.song = SongDocument {};
         result.warning.clear();
+        result.skippedLines.clear();
         return result;
     };
     if (text.size() > kMaxSongFileSize)
@@ -412,10 +393,21 @@ SongFileRead ReadSongFile(std::string_view text)
 
     std::int32_t number = 0;
     std::size_t start = 0;
+    // Read, and saved again without it.
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        start = kByteOrderMark.size();
+        result.rewritten = true;
+    }
     while (start < text.size()) {
         ++number;
         const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
+        // A carriage return before the line feed, as Windows editors end lines: saved with
+        // the line feed alone.
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            result.rewritten = true;
+        }
         if (auto fault = TextFault(line))
             return refuse(number, *fault);
         if (end == std::string_view::npos)

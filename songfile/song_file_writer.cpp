@@ -1,6 +1,7 @@
 #include "song_file.h"
 
 #include "cell_names.h"
+#include "patch/patch_text.h"
 
 std::string WriteSongFile(const SongDocument& song)
 {
@@ -21,9 +22,15 @@ std::string WriteSongFile(const SongDocument& song)
     fact("Length", std::to_string(song.length));
     if (!song.outputFile.empty())
         fact("Output", song.outputFile);
-    for (const std::string& key : SongFileExtraKeys())
-        if (const auto at = song.extraFacts.find(key); at != song.extraFacts.end())
+    for (const std::string& key : SongFileExtraKeys()) {
+        if (const std::int32_t track = PatchTrackOfKey(key); track >= 0) {
+            const auto t = static_cast<std::size_t>(track);
+            if (song.patchLines[t] || song.patches[t] != kDefaultPatch)
+                fact(key, PatchToText(song.patches[t]));
+        } else if (const auto at = song.extraFacts.find(key); at != song.extraFacts.end()) {
             fact(key, at->second);
+        }
+    }
     fact("View", std::to_string(song.firstVisibleStep));
     fact("Cursor",
         std::to_string(song.firstVisibleStep + song.cursorCol) + " "

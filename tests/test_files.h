@@ -19,3 +19,11 @@ inline QByteArray ReadFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+#ifdef TOT_SHARED_PATCHES
+// A real patch file of the public collections the build was pointed at (TOT_SHARED_PATCHES).
+inline QString SharedPatchFile(const char* name)
+{
+    return QStringLiteral(TOT_SHARED_PATCHES "/") + QLatin1String(name);
+}
+#endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patch/fm_patch.h"
+#include "patch/patch_file.h"
 
 #include <QDialog>
 #include <QPalette>
@@ -58,6 +59,8 @@ public:
     QStringList markedFields() const;
 
     // The File menu's commands after their file dialogs: false once a box has said why not.
+    // Opening an OPM bank of several patches asks which one (false when none is chosen); what
+    // was left out or read otherwise than the file stands is shown in a box.
     bool openInstrumentFile(const QString& path);
     bool saveInstrumentFile(const QString& path);
     // The file "Save Instrument" writes to: the last one opened (if TFI or DMP) or saved.
@@ -83,6 +86,7 @@ private:
     };
 
     void findPatchControls();
+    bool chooseBankPatch(const QString& path, PatchChoice& choice);
     bool checkField(QLineEdit* edit);
     void fieldEdited(QLineEdit* edit);
     bool storePatch();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -249,24 +250,63 @@ bool Instrument::storePatch()
     return true;
 }
 
+// Which patch of an OPM bank to open: none when the user cancels, the only one without
+// asking. False, after a box, when the bank cannot be read.
+bool Instrument::chooseBankPatch(const QString& path, PatchChoice& choice)
+{
+    const PatchBankRead bank = ReadPatchBank(LocalPath(path));
+    if (!bank.ok) {
+        QMessageBox::warning(this, "Open Instrument", Text(bank.error));
+        return false;
+    }
+    if (bank.entries.size() < 2)
+        return true;
+    QStringList items;
+    for (const OpmBankEntry& entry : bank.entries)
+        items << QStringLiteral("@:%1 %2").arg(Text(entry.number), Text(entry.name));
+    bool chosen = false;
+    const QString item = QInputDialog::getItem(this, "Open Instrument",
+        QStringLiteral("\"%1\" holds %2 patches. Open:")
+            .arg(QFileInfo(path).fileName())
+            .arg(items.size()),
+        items, 0, false, &chosen);
+    if (!chosen)
+        return false;
+    choice.index = static_cast<std::size_t>(items.indexOf(item));
+    return true;
+}
+
 bool Instrument::openInstrumentFile(const QString& path)
 {
-    const PatchFileRead read = ReadPatchFile(LocalPath(path));
+    const std::optional<PatchFormat> format = PatchFormatOfPath(LocalPath(path));
+    PatchChoice choice;
+    if (format == PatchFormat::Opm && !chooseBankPatch(path, choice))
+        return false;
+    const PatchFileRead read = ReadPatchFile(LocalPath(path), choice);
     if (!read.ok) {
         QMessageBox::warning(this, "Open Instrument", Text(read.error));
         return false;
     }
     setFields(read.patch);
-    const std::optional<PatchFormat> format = PatchFormatOfPath(LocalPath(path));
     m_filePath = format && CanWritePatchFormat(*format) ? path : QString();
+    QStringList said;
+    const QString file = QFileInfo(path).fileName();
     if (!read.notes.empty()) {
         QStringList notes;
         for (const std::string& note : read.notes)
             notes << Text(note);
-        QMessageBox::information(this, "Open Instrument",
-            QStringLiteral("Left out of \"%1\", as a YM2612 patch has no place for it: %2.")
-                .arg(QFileInfo(path).fileName(), notes.join(", ")));
+        said << QStringLiteral("Left out of \"%1\", as a YM2612 patch has no place for it: %2.")
+                    .arg(file, notes.join(", "));
     }
+    if (!read.warnings.empty()) {
+        QStringList lines;
+        for (const std::string& warning : read.warnings)
+            lines << Text(warning);
+        said << QStringLiteral("Read from \"%1\" as the chip reads it: %2.")
+                    .arg(file, lines.join("; "));
+    }
+    if (!said.isEmpty())
+        QMessageBox::information(this, "Open Instrument", said.join("\n\n"));
     return true;
 }
 
@@ -307,7 +347,8 @@ void Instrument::mnuOpen_Click()
 {
     const QString path
         = QFileDialog::getOpenFileName(this, "Open Instrument", QFileInfo(m_filePath).path(),
-            "Instrument patches (*.tfi *.vgi *.dmp *.y12 *.opm);;All files (*)");
+            QString::fromStdString(
+                "Instrument patches (" + PatchExtensionList("*.", " ") + ");;All files (*)"));
     if (!path.isEmpty())
         openInstrumentFile(path);
 }

@@ -2,6 +2,9 @@
 
 #include "editor/grid_commands.h"
 #include "editor/piano_note_entry.h"
+#include "output/utf8_text.h"
+#include "song/field_rules.h"
+#include "songfile/song_file.h"
 
 #include <algorithm>
 
@@ -129,6 +132,12 @@ SongChange SongScrollCommand(const SongModel& model, std::int32_t firstVisibleSt
 
 SongChange SongFieldTextCommand(const SongModel& model, SongField field, std::string text)
 {
+    if (field == SongField::Intro)
+        text = IntroRuleText(text);
+    else if (field == SongField::Breaks)
+        text = BreaksRuleText(text);
+    else if (text.size() > kMaxFieldText)
+        text.resize(Utf8Prefix(text, kMaxFieldText).size());
     SongChange change = NoChange(model);
     if (model.field(field) == text)
         return change;
@@ -136,6 +145,13 @@ SongChange SongFieldTextCommand(const SongModel& model, SongField field, std::st
     rare.field = field;
     rare.fieldText = { model.field(field), std::move(text) };
     return change;
+}
+
+SongChange SongFieldSettleCommand(const SongModel& model, SongField field)
+{
+    if (field != SongField::Tempo)
+        return NoChange(model);
+    return SongFieldTextCommand(model, field, TempoRuleText(model.field(field)));
 }
 
 SongChange SongPatchCommand(const SongModel& model, std::int32_t track, const FmPatch& patch)

@@ -36,8 +36,13 @@ SongChange SongNoteCommand(const SongModel& model, std::int32_t code);
 // the cursor's column staying.
 SongChange SongScrollCommand(const SongModel& model, std::int32_t firstVisibleStep);
 
-// A settings field's new text, as typed (a field holds at most kMaxFieldText bytes).
+// A settings field's new text as typed, through the field's rule as the main window's field
+// applies it on each change (song/field_rules.h): Intro and Breaks settled at once, Tempo kept
+// as typed (cut to the kMaxFieldText bytes a field holds, at a whole character).
 SongChange SongFieldTextCommand(const SongModel& model, SongField field, std::string text);
+// The field's rule for when it loses the focus: Tempo settled to 1..64 (the others are settled
+// already). Run before SongHistory::breakMerge(), it joins the typing's undo step.
+SongChange SongFieldSettleCommand(const SongModel& model, SongField field);
 
 // A track's new patch.
 SongChange SongPatchCommand(const SongModel& model, std::int32_t track, const FmPatch& patch);

@@ -25,7 +25,7 @@ struct Track {
     TrackKind kind = TrackKind::Fm;
     FmPatch patch = kDefaultPatch; // an FM track's voice
     // The song file holds a line for the patch even though it is the default one: a file read
-    // so saves back with its line.
+    // so saves back with its line. (A patch other than the default always has its line.)
     bool patchLine = false;
 
     bool operator==(const Track&) const = default;

@@ -1,6 +1,5 @@
 #include "song_model_file.h"
 
-#include "patch/patch_text.h"
 #include "songfile/song_file.h"
 
 #include <algorithm>
@@ -8,22 +7,6 @@
 namespace {
 
 constexpr std::int32_t kFileTracks = Module1::kTracks;
-
-std::string PatchKey(std::size_t track) { return "Patch" + std::to_string(track + 1); }
-
-// The line number of the first line of `text` that starts with `key` and a space.
-std::int32_t LineOfKey(std::string_view text, const std::string& key)
-{
-    std::int32_t line = 1;
-    for (std::size_t at = 0; at < text.size(); ++line) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view l = text.substr(at, end - at);
-        if (l.size() > key.size() && l.substr(0, key.size()) == key && l[key.size()] == ' ')
-            return line;
-        at = end + 1;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -34,17 +17,8 @@ SongModelRead SongModelOf(const SongDocument& song)
     parts.tracks.resize(kFileTracks);
     parts.otherFacts = song.extraFacts;
     for (std::size_t t = 0; t < parts.tracks.size(); ++t) {
-        const auto line = parts.otherFacts.find(PatchKey(t));
-        if (line == parts.otherFacts.end())
-            continue;
-        const PatchTextRead read = PatchFromText(line->second);
-        if (!read.ok) {
-            result.reason = PatchKey(t) + ": " + read.error;
-            return result;
-        }
-        parts.tracks[t].patch = read.patch;
-        parts.tracks[t].patchLine = true;
-        parts.otherFacts.erase(line);
+        parts.tracks[t].patch = song.patches[t];
+        parts.tracks[t].patchLine = song.patchLines[t];
     }
     parts.length = song.length;
     parts.cells.assign(static_cast<std::size_t>(song.length) * kFileTracks * kCellColumns, 0);
@@ -75,9 +49,9 @@ SongDocument SongDocumentOf(const SongModel& model)
     song.outputFile = model.outputName();
     song.extraFacts = model.otherFacts();
     for (std::int32_t t = 0; t < kFileTracks && t < model.trackCount(); ++t) {
-        const Track& track = model.track(t);
-        if (track.patchLine || track.patch != kDefaultPatch)
-            song.extraFacts[PatchKey(static_cast<std::size_t>(t))] = PatchToText(track.patch);
+        const auto at = static_cast<std::size_t>(t);
+        song.patches[at] = model.track(t).patch;
+        song.patchLines[at] = model.track(t).patchLine;
     }
     const SongView& view = model.view();
     song.firstVisibleStep = std::clamp(view.firstVisibleStep,
@@ -97,12 +71,8 @@ SongModelRead ReadSongModel(std::string_view text)
         return refused;
     }
     SongModelRead read = SongModelOf(file.song);
-    if (!read.ok) {
-        const std::string key = read.reason.substr(0, read.reason.find(':'));
-        read.line = LineOfKey(text, key);
-        return read;
-    }
     read.warning = file.warning;
+    read.skippedLines = file.skippedLines;
     return read;
 }
 

@@ -77,7 +77,7 @@ private slots:
                                             << "the song file's name is empty";
         QTest::newRow("a line break in an option stays one line")
             << QStringList { "--a\nb" } << A::Wrong << false << ""
-            << "unknown option \"--a\\x0Ab\"";
+            << "unknown option \"--a\\nb\"";
     }
 
     void parses()

@@ -3,6 +3,7 @@
 #include "composer_fixture.h"
 
 #include "song/cell_codes.h"
+#include "songfile/song_patches.h"
 
 #include <QMenuBar>
 #include <QPlainTextEdit>

@@ -22,9 +22,7 @@ InstrumentEditing* Editing(ComposerShown& w)
 
 FmPatch TrackPatch(ComposerShown& w, int track)
 {
-    const SongPatchesRead read = SongPatchesOf(w.composer->song());
-    Q_ASSERT(read.ok);
-    return read.patches[static_cast<std::size_t>(track)];
+    return w.composer->song().patches[static_cast<std::size_t>(track)];
 }
 
 QLineEdit* Field(Instrument* window, const char* name)

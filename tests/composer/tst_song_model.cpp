@@ -9,6 +9,7 @@
 #include "editor/piano_note_entry.h"
 #include "patch/patch_text.h"
 #include "song/cell_codes.h"
+#include "song/field_rules.h"
 #include "songfile/song_file.h"
 
 #include <QTest>
@@ -142,8 +143,16 @@ void TestSongModel::commandsApplyUndoAndRedo_data()
     QTest::newRow("Tempo text") << mid << Command([](const SongModel& m) {
         return SongFieldTextCommand(m, SongField::Tempo, "0.3");
     }) << true;
-    QTest::newRow("Intro text") << mid << Command([](const SongModel& m) {
-        return SongFieldTextCommand(m, SongField::Intro, "");
+    QTest::newRow("Intro text, settled") << mid << Command([](const SongModel& m) {
+        return SongFieldTextCommand(m, SongField::Intro, "12.7");
+    }) << true;
+    QTest::newRow("Breaks text, settled") << mid << Command([](const SongModel& m) {
+        return SongFieldTextCommand(m, SongField::Breaks, "0.50");
+    }) << true;
+    QTest::newRow("Tempo settled on leaving") << mid << Command([](const SongModel& m) {
+        SongModel typed = m;
+        typed.apply(SongFieldTextCommand(m, SongField::Tempo, "99"));
+        return SongRestoreCommand(m, typed);
     }) << true;
     QTest::newRow("patch") << mid << Command([](const SongModel& m) {
         return SongPatchCommand(m, 4, BrightPatch());
@@ -175,6 +184,10 @@ void TestSongModel::commandsApplyUndoAndRedo()
     const SongModel after = editor.model();
     QCOMPARE(after.view(), change.viewAfter);
     QCOMPARE(after.sameSong(before), !changesSong);
+    // Whatever an edit leaves, the song file holds it: saved, it reads back as the same song.
+    const SongModelRead saved = ReadSongModel(WriteSongModel(after));
+    QVERIFY2(saved.ok, saved.errorText().c_str());
+    QVERIFY(saved.model.sameSong(after));
     if (!changesSong) {
         QVERIFY(!editor.history().canUndo()); // a view move is no undo step
         return;
@@ -304,6 +317,25 @@ void TestSongModel::typingIntoOneFieldIsOneUndoStep()
     QCOMPARE(editor.model().field(SongField::Intro), std::string("120"));
     QVERIFY(editor.undo());
     QCOMPARE(editor.model().field(SongField::Intro), std::string("0"));
+
+    // Intro and Breaks are settled as typed; Tempo when the field is left, in the same step.
+    editor.run(SongFieldTextCommand(editor.model(), SongField::Intro, "7.9x"));
+    QCOMPARE(editor.model().field(SongField::Intro), IntroRuleText("7.9x"));
+    editor.history().breakMerge();
+    const std::size_t steps = editor.history().size();
+    editor.run(SongFieldTextCommand(editor.model(), SongField::Tempo, "2"));
+    editor.run(SongFieldTextCommand(editor.model(), SongField::Tempo, "200"));
+    QCOMPARE(editor.model().field(SongField::Tempo), std::string("200"));
+    editor.run(SongFieldSettleCommand(editor.model(), SongField::Tempo));
+    editor.history().breakMerge();
+    QCOMPARE(editor.model().field(SongField::Tempo), TempoRuleText("200"));
+    QCOMPARE(editor.history().size(), steps + 1);
+    QVERIFY(editor.undo());
+    QCOMPARE(editor.model().field(SongField::Tempo), std::string("5"));
+    // A field holds at most kMaxFieldText bytes, cut at a whole character.
+    const std::string longText = "1" + std::string(kMaxFieldText - 2, 'x') + "\xc3\xa9\xc3\xa9";
+    editor.run(SongFieldTextCommand(editor.model(), SongField::Tempo, longText));
+    QCOMPARE(editor.model().field(SongField::Tempo).size(), kMaxFieldText - 1);
 }
 
 void TestSongModel::savedMarkFollowsUndo()

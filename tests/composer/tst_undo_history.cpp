@@ -47,7 +47,7 @@ void TestUndoHistory::undoAndRedoGiveBackEachSong()
         s.cursorRow = 5;
     });
     change([](SongDocument& s) { s.tempo = "12.7"; });
-    change([](SongDocument& s) { s.extraFacts["Patch3"] = "algorithm 7"; });
+    change([](SongDocument& s) { s.patches[2].algorithm = 7; });
     change([](SongDocument& s) { s.outputFile = "/music/level1.bin"; });
     QCOMPARE(history.size(), std::size_t(5));
 

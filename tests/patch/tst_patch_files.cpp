@@ -2,13 +2,17 @@
 // table of files that break their format, refused with the file's name and the fault.
 #include "../player/player_test_util.h"
 
+#include "../test_files.h"
+
 #include "patch/builtin_patches.h"
 #include "patch/patch_fields.h"
 #include "patch/patch_file.h"
+#include "patch/patch_text.h"
 #include "patch/register_writes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,11 +34,11 @@ const char* const kVgiHex = "04 05 25"
                             " 01 03 05 02 1F 0C 04 09 02 00"
                             " 01 06 0A 03 14 06 01 08 03 0F";
 
-// Version 11, the YM2612 console, FM; FMS 3, FB 6, ALG 2, AMS 1; OP1..OP4 with MUL, TL, AR,
-// D1R, SL, RR, AM, RS, DT, D2R, SSG-EG.
+// Version 11, the YM2612 console, FM; FMS 3, FB 6, ALG 2, AMS 1; OP1, OP3, OP2, OP4 with MUL,
+// TL, AR, D1R, SL, RR, AM, RS, DT, D2R, SSG-EG; stored DT 3, 6, 0, 5 are none, +3, -3, +2.
 const char* const kDmpHex = "0B 02 01 03 06 02 01"
                             " 01 20 1F 05 02 07 00 01 03 02 00"
-                            " 02 0A 1F 06 03 08 01 00 07 03 00"
+                            " 02 0A 1F 06 03 08 01 00 06 03 00"
                             " 04 30 14 07 04 06 00 02 00 04 09"
                             " 01 00 1F 08 05 0F 01 03 05 1F 0F";
 
@@ -118,11 +122,17 @@ class TestPatchFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    void extensionsNameTheirFormats();
     void tfiIsReadInRegisterOrderAndWrittenBackAsItWas();
-    void vgiAddsTheLfoSensitivities();
-    void dmpIsReadInOperatorOrderAndWrittenBackAsItWas();
+    void vgiAddsTheLfoSensitivitiesAndAm();
+    void dmpIsReadInRegisterOrderAndWrittenBackAsItWas();
+    void earlierDmpFilesOfThisProgramConvert();
+    void bitsTheChipIgnoresAreMaskedWithAWarning_data();
+    void bitsTheChipIgnoresAreMaskedWithAWarning();
+    void dmpSecondDetuneIsListedAsLeftOut();
     void y12IsReadAsTheRegistersHoldIt();
     void opmGivesItsFirstPatch();
+    void opmBankPatchesAreChosenByPlaceNumberOrName();
     void opmListsWhatTheChipCannotTake();
     void readOnlyFormatsKeepEverythingThroughDmp_data();
     void readOnlyFormatsKeepEverythingThroughDmp();
@@ -133,6 +143,10 @@ private slots:
     void savingChoosesTheFormatByExtension();
     void fieldsAFormatCannotKeepAreListed();
     void savedFilesReadBackAndFailuresAreNamed();
+#ifdef TOT_SHARED_PATCHES
+    void realFilesAreReadAsOtherReadersReadThem_data();
+    void realFilesAreReadAsOtherReadersReadThem();
+#endif
 };
 
 void TestPatchFiles::tfiIsReadInRegisterOrderAndWrittenBackAsItWas()
@@ -164,7 +178,7 @@ void TestPatchFiles::tfiIsReadInRegisterOrderAndWrittenBackAsItWas()
     QCOMPARE(HexText(EncodeTfi(p)), HexText(bytes));
 }
 
-void TestPatchFiles::vgiAddsTheLfoSensitivities()
+void TestPatchFiles::vgiAddsTheLfoSensitivitiesAndAm()
 {
     const PatchDecode read = Decode(BytesFromHex(kVgiHex), PatchFormat::Vgi);
     QVERIFY2(read.ok(), read.fault.c_str());
@@ -179,34 +193,145 @@ void TestPatchFiles::vgiAddsTheLfoSensitivities()
     const PatchDecode speakers = Decode(WithByte(kVgiHex, 2, 0xE5), PatchFormat::Vgi);
     QVERIFY2(speakers.ok(), speakers.fault.c_str());
     QVERIFY(speakers.patch == read.patch);
+
+    // Bit 7 of the D1R byte is AM, as register 60 holds it: here OP2's (the third block).
+    const PatchDecode am = Decode(WithByte(kVgiHex, 28, 0x80 | 0x0C), PatchFormat::Vgi);
+    QVERIFY2(am.ok(), am.fault.c_str());
+    FmPatch withAm = read.patch;
+    withAm.operators[1].amplitudeModulation = 1;
+    QVERIFY(am.patch == withAm);
 }
 
-void TestPatchFiles::dmpIsReadInOperatorOrderAndWrittenBackAsItWas()
+void TestPatchFiles::dmpIsReadInRegisterOrderAndWrittenBackAsItWas()
 {
     const std::vector<std::uint8_t> bytes = BytesFromHex(kDmpHex);
     const PatchDecode read = Decode(bytes, PatchFormat::Dmp);
     QVERIFY2(read.ok(), read.fault.c_str());
+    QVERIFY(read.warnings.empty() && read.notes.empty());
     const FmPatch& p = read.patch;
     QCOMPARE(int(p.fmSensitivity), 3);
     QCOMPARE(int(p.feedback), 6);
     QCOMPARE(int(p.algorithm), 2);
     QCOMPARE(int(p.amSensitivity), 1);
-    QCOMPARE(int(p.operators[1].multiple), 2);
-    QCOMPARE(int(p.operators[1].totalLevel), 10);
-    QCOMPARE(int(p.operators[1].amplitudeModulation), 1);
+    QCOMPARE(int(p.operators[0].totalLevel), 32);
+    QCOMPARE(int(p.operators[0].detune), 0);
+    // The second block is OP3, the third OP2.
+    QCOMPARE(int(p.operators[2].multiple), 2);
+    QCOMPARE(int(p.operators[2].totalLevel), 10);
+    QCOMPARE(int(p.operators[2].amplitudeModulation), 1);
+    QCOMPARE(int(p.operators[2].detune), 3);
+    QCOMPARE(int(p.operators[1].totalLevel), 48);
+    QCOMPARE(int(p.operators[1].ssgEg), 9);
     QCOMPARE(int(p.operators[1].detune), 7);
-    QCOMPARE(int(p.operators[2].totalLevel), 48);
-    QCOMPARE(int(p.operators[2].ssgEg), 9);
     const FmOperator& op4 = p.operators[3];
     QCOMPARE(int(op4.attackRate), 31);
     QCOMPARE(int(op4.firstDecayRate), 8);
     QCOMPARE(int(op4.firstDecayLevel), 5);
     QCOMPARE(int(op4.releaseRate), 15);
     QCOMPARE(int(op4.rateScaling), 3);
-    QCOMPARE(int(op4.detune), 5);
+    QCOMPARE(int(op4.detune), 2);
     QCOMPARE(int(op4.secondDecayRate), 31);
     QCOMPARE(int(op4.ssgEg), 15);
     QCOMPARE(HexText(EncodeDmp(p)), HexText(bytes));
+
+    // The earlier versions hold the same blocks after a shorter header.
+    std::vector<std::uint8_t> v10 = bytes;
+    v10.erase(v10.begin() + 1); // no system byte
+    v10[0] = 10;
+    std::vector<std::uint8_t> v9 = bytes;
+    v9[0] = 9;
+    v9[1] = 1; // FM, then a count of operators
+    v9[2] = 4;
+    std::vector<std::uint8_t> v0(bytes.begin() + 2, bytes.end());
+    v0[0] = 0;
+    for (const auto& older : { v10, v9, v0 }) {
+        const PatchDecode again = Decode(older, PatchFormat::Dmp);
+        QVERIFY2(again.ok(), again.fault.c_str());
+        QVERIFY(again.patch == p);
+        QCOMPARE(HexText(EncodeDmp(again.patch)), HexText(bytes));
+    }
+}
+
+void TestPatchFiles::earlierDmpFilesOfThisProgramConvert()
+{
+    // Written before as OP1..OP4 with the register's DT: Bell (DT 3, 0, 7, 0).
+    const FmPatch bell = BuiltInPatches()[4];
+    std::vector<std::uint8_t> earlier = BytesFromHex("0B 02 01 00 00 04 00");
+    for (const FmOperator& o : bell.operators) {
+        for (const std::uint8_t b : { o.multiple, o.totalLevel, o.attackRate, o.firstDecayRate,
+                 o.firstDecayLevel, o.releaseRate, o.amplitudeModulation, o.rateScaling, o.detune,
+                 o.secondDecayRate, o.ssgEg })
+            earlier.push_back(b);
+    }
+    const PatchDecode now = Decode(earlier, PatchFormat::Dmp);
+    QVERIFY2(now.ok(), now.fault.c_str());
+    QVERIFY(!(now.patch.operators == bell.operators));
+    QCOMPARE(QString::fromStdString(now.warnings.back()),
+        QString("its DT bytes are as this program wrote DMP files before it wrote them as other "
+                "programs do; if it saved this file, convert it with ombrix-music patch "
+                "--old-dmp"));
+    const ExactBytes exact(earlier);
+    const PatchDecode converted = DecodeEarlierDmp(exact.span());
+    QVERIFY2(converted.ok(), converted.fault.c_str());
+    QVERIFY(converted.warnings.empty());
+    QVERIFY(converted.patch.operators == bell.operators);
+    // Read back from the new layout, without a warning.
+    const PatchDecode written = Decode(EncodeDmp(converted.patch), PatchFormat::Dmp);
+    QVERIFY(written.warnings.empty());
+    QVERIFY(written.patch.operators == bell.operators);
+}
+
+void TestPatchFiles::bitsTheChipIgnoresAreMaskedWithAWarning_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<std::vector<std::uint8_t>>("bytes");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("field"); // OPn FIELD=value after masking
+    QTest::newRow("TFI MUL 17") << int(PatchFormat::Tfi) << WithByte(kTfiHex, 12, 17)
+                                << "byte 12 (OP3 MUL) is 17, outside 0-15; read as 1, the bits "
+                                   "the chip takes"
+                                << "OP3 MUL=1";
+    QTest::newRow("VGI MUL 255") << int(PatchFormat::Vgi) << WithByte(kVgiHex, 3, 255)
+                                 << "byte 3 (OP1 MUL) is 255, outside 0-15; read as 15, the "
+                                    "bits the chip takes"
+                                 << "OP1 MUL=15";
+    std::vector<std::uint8_t> y12 = Y12Of(kDefaultPatch);
+    y12[16 + 1] = 0x80 | 30; // OP3's TL
+    QTest::newRow("Y12 TL bit 7")
+        << int(PatchFormat::Y12) << y12
+        << "byte 17 (OP3 TL) is 158, outside 0-127; read as 30, the bits the chip takes"
+        << "OP3 TL=30";
+    QTest::newRow("DMP DT 7") << int(PatchFormat::Dmp) << WithByte(kDmpHex, 48, 7)
+                              << "byte 48 (OP4 DT) is 7, read as 6 (+3), the largest detune up"
+                              << "OP4 DT=3";
+}
+
+void TestPatchFiles::bitsTheChipIgnoresAreMaskedWithAWarning()
+{
+    QFETCH(int, format);
+    QFETCH(std::vector<std::uint8_t>, bytes);
+    QFETCH(QString, warning);
+    QFETCH(QString, field);
+    const PatchDecode read = Decode(bytes, static_cast<PatchFormat>(format));
+    QVERIFY2(read.ok(), read.fault.c_str());
+    // A DT of 7 also hints at this program's earlier DMP layout.
+    QCOMPARE(int(read.warnings.size()), format == int(PatchFormat::Dmp) ? 2 : 1);
+    QCOMPARE(QString::fromStdString(read.warnings[0]), warning);
+    const QStringList parts = field.split(QRegularExpression("[ =]"));
+    const std::size_t n = parts[0].mid(2).toUInt() - 1;
+    for (const OperatorField f : kOperatorFields) {
+        if (RangeOf(f).name == parts[1].toStdString())
+            QCOMPARE(int(FieldValue(read.patch.operators[n], f)), parts[2].toInt());
+    }
+}
+
+void TestPatchFiles::dmpSecondDetuneIsListedAsLeftOut()
+{
+    // A related chip's second detune in the high bits of the DT byte.
+    const PatchDecode read = Decode(WithByte(kDmpHex, 26, 0x26), PatchFormat::Dmp);
+    QVERIFY2(read.ok(), read.fault.c_str());
+    QCOMPARE(int(read.patch.operators[2].detune), 3);
+    QCOMPARE(read.notes, std::vector<std::string> { "OP3 DT2" });
 }
 
 void TestPatchFiles::y12IsReadAsTheRegistersHoldIt()
@@ -249,6 +374,45 @@ void TestPatchFiles::opmGivesItsFirstPatch()
     QCOMPARE(int(m2.rateScaling), 2);
     QCOMPARE(int(m2.multiple), 4);
     QCOMPARE(int(m2.detune), 7);
+}
+
+void TestPatchFiles::opmBankPatchesAreChosenByPlaceNumberOrName()
+{
+    const std::vector<std::uint8_t> bank = TextBytes(kOpmText);
+    const std::vector<OpmBankEntry> entries = OpmBankEntries(bank);
+    QCOMPARE(int(entries.size()), 2);
+    QCOMPARE(entries[1].number, std::string("1"));
+    QCOMPARE(entries[1].name, std::string("Second"));
+    QCOMPARE(int(entries[1].line), 14);
+
+    auto read = [&](const PatchChoice& choice) {
+        const PatchFileRead r = ReadPatchBytes(bank, "/d/bank.opm", choice);
+        return r.ok ? QString::fromStdString(r.patch.name) : QString::fromStdString(r.error);
+    };
+    QCOMPARE(read({}), QString("Soft Horn"));
+    QCOMPARE(read({ {}, 1 }), QString("Second"));
+    QCOMPARE(read({ "1", {} }), QString("Second"));
+    QCOMPARE(read({ "001", {} }), QString("Second"));
+    QCOMPARE(read({ "soft HORN", {} }), QString("Soft Horn"));
+    QCOMPARE(read({ "7", {} }),
+        QString("Cannot read \"/d/bank.opm\": it holds no patch @:7 (its 2 patches run from @:0 "
+                "Soft Horn to @:1 Second)"));
+    QCOMPARE(read({ "Tuba", {} }),
+        QString("Cannot read \"/d/bank.opm\": it holds no patch named \"Tuba\" (its 2 patches "
+                "run from @:0 Soft Horn to @:1 Second)"));
+    QCOMPARE(read({ "99999999999999999999999", {} }).left(44),
+        QString("Cannot read \"/d/bank.opm\": it holds no patch"));
+    QCOMPARE(
+        QString::fromStdString(ReadPatchBytes(BytesFromHex(kTfiHex), "a.tfi", { "1", {} }).error),
+        QString("Cannot read \"a.tfi\": only an OPM bank holds more than one patch to choose "
+                "from"));
+
+    const PatchFileName plain = SplitPatchChoice("dir.opm:x/piano.tfi");
+    QCOMPARE(plain.path, std::string("dir.opm:x/piano.tfi"));
+    QVERIFY(plain.choice.empty());
+    const PatchFileName chosen = SplitPatchChoice("a:b/Bank.OPM:Finger Bass");
+    QCOMPARE(chosen.path, std::string("a:b/Bank.OPM"));
+    QCOMPARE(chosen.choice, std::string("Finger Bass"));
 }
 
 void TestPatchFiles::opmListsWhatTheChipCannotTake()
@@ -316,8 +480,6 @@ void TestPatchFiles::brokenFilesAreRefusedNamingFileAndFault_data()
         "a TFI file is 42 bytes, this one has 43");
     row("TFI ALG 8", "a.tfi", WithByte(kTfiHex, 0, 8), "byte 0 (ALG) is 8, outside 0-7");
     row("TFI DT 7", "a.tfi", WithByte(kTfiHex, 3, 7), "byte 3 (OP1 DT) is 7, outside 0-6");
-    row("TFI MUL 16 in the second block", "a.tfi", WithByte(kTfiHex, 12, 16),
-        "byte 12 (OP3 MUL) is 16, outside 0-15");
     row("TFI TL 128 in the last block", "a.tfi", WithByte(kTfiHex, 34, 128),
         "byte 34 (OP4 TL) is 128, outside 0-127");
     row("TFI SSG-EG 16", "a.tfi", WithByte(kTfiHex, 41, 16),
@@ -328,20 +490,42 @@ void TestPatchFiles::brokenFilesAreRefusedNamingFileAndFault_data()
     row("VGI unused bit 3 of the LFO byte", "a.vgi", WithByte(kVgiHex, 2, 0x08),
         "byte 2 (AMS and FMS) is 08 hex, with bits set that the chip does not use");
     row("VGI RR 16", "a.vgi", WithByte(kVgiHex, 10, 16), "byte 10 (OP1 RR) is 16, outside 0-15");
-    row("DMP two bytes", "a.dmp", Resized(kDmpHex, 2), "a DMP file is 51 bytes, this one has 2");
-    row("DMP version 10", "a.dmp", WithByte(kDmpHex, 0, 10),
-        "file version 10 is not read (only version 11)");
+    row("VGI bit 5 of AM and D1R", "a.vgi", WithByte(kVgiHex, 18, 0x2A),
+        "byte 18 (OP3 AM and D1R) is 2A hex, with bits set that the chip does not use");
+    row("DMP empty", "a.dmp", {}, "a DMP file is 49 to 51 bytes, this one has 0");
+    row("DMP two bytes", "a.dmp", Resized(kDmpHex, 2),
+        "a DMP file of version 11 is 51 bytes, this one has 2");
+    row("DMP version 8", "a.dmp", WithByte(kDmpHex, 0, 8),
+        "file version 8 is not read (versions 0, 9, 10 and 11 are)");
     row("DMP version 12", "a.dmp", WithByte(kDmpHex, 0, 12),
-        "file version 12 is not read (only version 11)");
-    row("DMP another system", "a.dmp", WithByte(kDmpHex, 1, 8),
-        "system 8 is not the YM2612 console (system 2)");
-    row("DMP a tone instrument", "a.dmp", WithByte(kDmpHex, 2, 0),
-        "instrument mode 0 is not FM (mode 1)");
+        "file version 12 is not read (versions 0, 9, 10 and 11 are)");
+    row("DMP the console's PSG", "a.dmp", WithByte(kDmpHex, 1, 3),
+        "system 3 is the console's PSG, not the YM2612 (system 2)");
+    row("DMP a related FM chip", "a.dmp", WithByte(kDmpHex, 1, 8),
+        "system 8 is a related FM chip, whose patches are not the YM2612's (system 2)");
+    row("DMP another system", "a.dmp", WithByte(kDmpHex, 1, 5),
+        "system 5 is not the YM2612 console (system 2)");
+    row("DMP a PSG instrument", "a.dmp", WithByte(kDmpHex, 2, 0),
+        "instrument mode 0 is a PSG instrument (volume and arpeggio sequences), not FM (mode 1)");
+    row("DMP version 10, a PSG instrument", "a.dmp", WithByte(kDmpHex, 0, 10),
+        "instrument mode 2 is not FM (mode 1)");
+    row(
+        "DMP version 9 one byte short", "a.dmp",
+        [] {
+            std::vector<std::uint8_t> v9 = WithByte(kDmpHex, 0, 9);
+            v9[1] = 1;
+            v9.pop_back();
+            return v9;
+        }(),
+        "a DMP file of version 9 is 51 bytes, this one has 50");
+    row("DMP version 0 of version 11's size", "a.dmp", WithByte(kDmpHex, 0, 0),
+        "a DMP file of version 0 is 49 bytes, this one has 51");
     row("DMP one byte short", "a.dmp", Resized(kDmpHex, 50),
-        "a DMP file is 51 bytes, this one has 50");
+        "a DMP file of version 11 is 51 bytes, this one has 50");
+    row("DMP DT 8", "a.dmp", WithByte(kDmpHex, 37, 0x18),
+        "byte 37 (OP2 DT) is 8 in its low 4 bits, outside 0-7");
     row("DMP AMS 4", "a.dmp", WithByte(kDmpHex, 6, 4), "byte 6 (AMS) is 4, outside 0-3");
     row("DMP AM 2", "a.dmp", WithByte(kDmpHex, 13, 2), "byte 13 (OP1 AM) is 2, outside 0-1");
-    row("DMP DT 8", "a.dmp", WithByte(kDmpHex, 26, 8), "byte 26 (OP2 DT) is 8, outside 0-7");
     row("DMP D2R 32", "a.dmp", WithByte(kDmpHex, 49, 32), "byte 49 (OP4 D2R) is 32, outside 0-31");
     const std::vector<std::uint8_t> y12 = Y12Of(kDefaultPatch);
     auto y12With = [&](std::size_t at, std::uint8_t value) {
@@ -353,7 +537,6 @@ void TestPatchFiles::brokenFilesAreRefusedNamingFileAndFault_data()
         "a Y12 file is 128 bytes, this one has 127");
     row("Y12 bit 7 of DT and MUL", "a.y12", y12With(0, 0x81),
         "byte 0 (OP1 DT and MUL) is 81 hex, with bits set that the chip does not use");
-    row("Y12 TL 128", "a.y12", y12With(1, 0x80), "byte 1 (OP1 TL) is 128, outside 0-127");
     row("Y12 bit 5 of RS and AR", "a.y12", y12With(2, 0x3F),
         "byte 2 (OP1 RS and AR) is 3F hex, with bits set that the chip does not use");
     row("Y12 bits 6-5 of AM and D1R", "a.y12", y12With(19, 0x60),
@@ -493,6 +676,119 @@ void TestPatchFiles::savedFilesReadBackAndFailuresAreNamed()
     broken.feedback = 9;
     QCOMPARE(SavePatchFile(broken, older), "Cannot write \"" + older + "\": FB 9 is outside 0-7");
     QVERIFY(ReadPatchFile(older).patch == patch);
+}
+
+#ifdef TOT_SHARED_PATCHES
+void TestPatchFiles::realFilesAreReadAsOtherReadersReadThem_data()
+{
+    QTest::addColumn<QString>("file"); // with ":choice" for a patch of a bank
+    QTest::addColumn<QString>("patch"); // as a song file's patch line
+    QTest::addColumn<QString>("warnings");
+    // Each line as an independent reading of the public descriptions gives it.
+    auto row = [](const char* file, const char* patch, const char* warnings = "") {
+        QTest::newRow(file) << file << patch << warnings;
+    };
+    row("vers00.dmp",
+        "ALG 0 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 7 0 10 0 31 0 0 0 0 0 0 OP2 7 0 15 1 31 0 11 15 5 0 0 "
+        "OP3 7 0 33 0 31 11 8 10 6 0 0 OP4 7 0 0 0 31 0 0 15 4 0 0 NAME vers00");
+    row("vers09.dmp",
+        "ALG 6 FB 7 AMS 0 FMS 0 L 1 R 1 OP1 0 1 27 0 31 0 0 0 0 0 0 OP2 0 3 15 0 31 0 0 0 6 0 0 "
+        "OP3 3 4 15 0 31 0 0 0 6 0 0 OP4 7 4 15 0 31 0 0 0 6 0 0 NAME vers09");
+    row("vers10.dmp",
+        "ALG 2 FB 7 AMS 0 FMS 0 L 1 R 1 OP1 3 2 14 1 31 0 0 0 4 0 0 OP2 3 4 25 1 31 16 1 1 4 0 0 "
+        "OP3 0 2 13 0 31 16 1 2 4 0 0 OP4 7 4 32 2 31 16 1 1 7 0 0 NAME vers10");
+    row("vers11.dmp",
+        "ALG 6 FB 7 AMS 2 FMS 0 L 1 R 1 OP1 3 8 40 1 25 15 2 10 6 0 0 OP2 0 1 0 1 25 1 1 10 6 0 1 "
+        "OP3 5 10 35 1 31 16 1 6 6 0 0 OP4 3 4 0 2 28 10 1 6 4 0 0 NAME vers11");
+    row("fiddle.dmp",
+        "ALG 4 FB 5 AMS 0 FMS 0 L 1 R 1 OP1 0 3 24 0 27 14 0 8 3 0 0 OP2 0 1 9 0 26 15 0 1 10 0 0 "
+        "OP3 0 0 127 0 31 31 31 15 15 0 0 OP4 0 0 127 0 31 31 31 15 15 0 0 NAME fiddle");
+    row("genesis-bass.dmp",
+        "ALG 0 FB 1 AMS 0 FMS 0 L 1 R 1 OP1 0 10 36 0 31 18 0 2 15 0 0 OP2 7 0 45 0 31 14 4 2 15 0 "
+        "0 OP3 3 0 19 1 31 10 4 2 15 0 0 OP4 0 0 5 1 31 10 3 2 15 0 0 NAME genesis-bass");
+    row("piano.tfi",
+        "ALG 2 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 0 1 32 0 31 12 4 1 2 0 0 OP2 0 4 32 3 31 12 4 1 2 0 0 "
+        "OP3 0 2 28 3 31 12 4 1 2 0 0 OP4 0 1 12 1 31 10 8 2 5 0 0 NAME piano");
+    row("bandoneon.y12",
+        "ALG 2 FB 6 AMS 0 FMS 0 L 1 R 1 OP1 3 1 30 0 18 5 0 1 7 0 0 OP2 3 7 21 0 15 8 0 6 8 0 0 "
+        "OP3 7 2 52 0 10 9 3 2 9 0 0 OP4 0 2 16 2 11 22 0 1 9 0 0 NAME Earthworm Jim 2");
+    row("tl-bit7.y12",
+        "ALG 4 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 3 7 35 0 31 7 0 1 0 0 0 OP2 7 2 25 0 31 10 0 0 7 0 0 "
+        "OP3 7 7 35 0 31 7 0 1 0 0 0 OP4 4 9 25 0 31 13 0 0 7 0 0 NAME Sonic the Hedgeh",
+        "byte 33 (OP2 TL) is 153, outside 0-127; read as 25, the bits the chip takes\n"
+        "byte 49 (OP4 TL) is 153, outside 0-127; read as 25, the bits the chip takes");
+    // M1: 25 18 14 6 3 28 0 5 6 0 0 is AR D1R D2R RR D1L TL KS MUL DT1 DT2 AMS-EN.
+    row("basses.opm",
+        "ALG 0 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 6 5 28 0 25 18 14 3 6 0 0 OP2 2 4 31 0 28 26 8 7 6 0 0 "
+        "OP3 1 1 21 0 27 7 0 15 6 0 0 OP4 3 1 0 0 29 11 10 2 8 0 0 NAME Acoustic Bass");
+    row("basses.opm:2",
+        "ALG 0 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 3 3 31 0 31 15 0 1 11 0 0 OP2 3 2 46 0 31 13 0 1 10 0 "
+        "0 "
+        "OP3 3 1 24 0 31 10 0 1 10 0 0 OP4 3 1 0 0 31 4 0 15 11 0 0 NAME Finger Bass");
+    row("basses.opm:fretless bass",
+        "ALG 0 FB 0 AMS 0 FMS 0 L 1 R 1 OP1 5 1 21 0 31 0 0 15 3 0 0 OP2 0 1 54 0 31 0 0 15 6 0 0 "
+        "OP3 5 1 26 0 31 0 0 11 7 0 0 OP4 0 1 2 0 31 4 0 15 12 0 0 NAME Fretless Bass");
+}
+
+void TestPatchFiles::realFilesAreReadAsOtherReadersReadThem()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, patch);
+    QFETCH(QString, warnings);
+    const PatchFileName name = SplitPatchChoice(SharedPatchFile(qPrintable(file)).toStdString());
+    const PatchFileRead read = ReadPatchFile(name.path, { name.choice, {} });
+    QVERIFY2(read.ok, read.error.c_str());
+    QCOMPARE(QString::fromStdString(PatchToText(read.patch)), patch);
+    QStringList said;
+    for (const std::string& w : read.warnings)
+        said << QString::fromStdString(w);
+    QCOMPARE(said.join('\n'), warnings);
+    QVERIFY(read.notes.empty());
+
+    // Through each writer and back: the same fields (a DT of 4, none, comes back as 0).
+    FmPatch expected = read.patch;
+    expected.name.clear();
+    for (FmOperator& o : expected.operators)
+        o.detune = o.detune == 4 ? 0 : o.detune;
+    for (const PatchFormat format : { PatchFormat::Tfi, PatchFormat::Dmp }) {
+        FmPatch kept = expected;
+        if (format == PatchFormat::Tfi) {
+            kept.amSensitivity = kept.fmSensitivity = 0;
+            for (FmOperator& o : kept.operators)
+                o.amplitudeModulation = 0;
+        }
+        const PatchDecode back = Decode(EncodePatch(read.patch, format), format);
+        // Four DT bytes of 0 (-3 each) also look like this program's earlier DMP layout.
+        const bool allDown = std::all_of(kept.operators.begin(), kept.operators.end(),
+            [](const FmOperator& o) { return o.detune == 7; });
+        QVERIFY2(back.ok(), PatchFormatName(format));
+        QCOMPARE(back.warnings,
+            format == PatchFormat::Dmp && allDown ? std::vector<std::string> { kEarlierDmpHint }
+                                                  : std::vector<std::string> {});
+        QVERIFY2(back.patch == kept, PatchFormatName(format));
+    }
+}
+#endif
+
+// The one list of extensions: what the messages and dialogs name is what the reader knows.
+void TestPatchFiles::extensionsNameTheirFormats()
+{
+    QCOMPARE(PatchExtensionList(".", ", "), std::string(".tfi, .vgi, .dmp, .y12, .opm"));
+    QCOMPARE(PatchExtensionList("*.", " "), std::string("*.tfi *.vgi *.dmp *.y12 *.opm"));
+    for (const PatchFormat format : { PatchFormat::Tfi, PatchFormat::Vgi, PatchFormat::Dmp,
+             PatchFormat::Y12, PatchFormat::Opm }) {
+        std::string lower = PatchFormatName(format);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        QCOMPARE(PatchFormatOfPath("bank/a." + lower), std::optional(format));
+        QCOMPARE(
+            PatchFormatOfPath(std::string("A.") + PatchFormatName(format)), std::optional(format));
+    }
+    QVERIFY(!PatchFormatOfPath("a.tfi/b"));
+    QVERIFY(!PatchFormatOfPath("a.bin"));
+    const PatchFileRead refused = ReadPatchBytes({}, "song.bin", {});
+    QVERIFY2(refused.error.ends_with("(the name ends in none of .tfi, .vgi, .dmp, .y12, .opm)"),
+        refused.error.c_str());
 }
 
 QTEST_APPLESS_MAIN(TestPatchFiles)

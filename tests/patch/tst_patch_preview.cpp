@@ -92,7 +92,7 @@ void TestPatchPreview::pianoPreviewSoundsTheEditorsFields()
     Instrument* editor = editing->openFor(3); // any track's editor: the fields are heard
     editor->mnuBuiltIn->actions().at(5)->trigger(); // Organ, not stored
     const double organ = pressAndMeasure(w);
-    QVERIFY(SongPatchesOf(w.composer->song()).patches == kDefaultPatches);
+    QVERIFY(w.composer->song().patches == kDefaultPatches);
     editor->close();
 
     const QString shares = QString("second partial at %1 (track's patch), %2 (editor's fields)")

@@ -115,9 +115,7 @@ void TestSongPatches::songFileKeepsTheSixPatches()
     QVERIFY(text.find("Patch1") == std::string::npos);
     const SongFileRead read = ReadSongFile(text);
     QVERIFY2(read.ok, read.errorText().c_str());
-    const SongPatchesRead back = SongPatchesOf(read.song);
-    QVERIFY2(back.ok, back.error.c_str());
-    QVERIFY(back.patches == patches);
+    QVERIFY(read.song.patches == patches);
     QCOMPARE(WriteSongFile(read.song), text);
 
     // Back to the default: the lines go.
@@ -131,18 +129,18 @@ void TestSongPatches::defaultPatchesWriteNoLines()
     const std::string before = WriteSongFile(song);
     SetSongPatches(song, kDefaultPatches);
     QCOMPARE(WriteSongFile(song), before);
-    const SongPatchesRead read = SongPatchesOf(song);
-    QVERIFY(read.ok);
-    QVERIFY(read.patches == kDefaultPatches);
+    QVERIFY(song.patches == kDefaultPatches);
 }
 
 void TestSongPatches::brokenPatchLineNamesItsTrack()
 {
-    SongDocument song;
-    song.extraFacts["Patch3"] = Replaced("OP2 0 1 6", "OP2 0 1 130");
-    const SongPatchesRead read = SongPatchesOf(song);
+    // The song file reads each patch line once, and refuses the file at a line that breaks.
+    const std::string text = "Tarnvel Ombrix Song 1\nIntro 0\nBreaks 4\nTempo 5\nLength 1\nPatch3 "
+        + Replaced("OP2 0 1 6", "OP2 0 1 130") + "\nView 0\nCursor 0 0\nEnd\n";
+    const SongFileRead read = ReadSongFile(text);
     QVERIFY(!read.ok);
-    QCOMPARE(QString::fromStdString(read.error), QString("Patch3: OP2 TL 130 is outside 0-127"));
+    QCOMPARE(read.line, 6);
+    QCOMPARE(QString::fromStdString(read.reason), QString("Patch3: OP2 TL 130 is outside 0-127"));
 }
 
 QTEST_APPLESS_MAIN(TestSongPatches)

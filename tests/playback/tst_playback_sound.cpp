@@ -85,6 +85,7 @@ private slots:
     void mutedTrackIsSilent();
     void muteActsWhilePlaying();
     void watchPlaysAgainAfterEachBuild();
+    void signalIgnoredAtStartStaysIgnored();
     void noSoundServerIsOneLineAndStatusOne_data();
     void noSoundServerIsOneLineAndStatusOne();
     void soundServerGoneWhilePlayingIsOneLine();
@@ -243,6 +244,33 @@ void TestPlaybackSound::watchPlaysAgainAfterEachBuild()
     const std::span<const double> secondPart = Part(recording, nextAt + 0.05, 0.4);
     QVERIFY2(!secondPart.empty(), "the new build was not heard");
     QVERIFY(Magnitude(secondPart, e5, kRate) > 10 * Magnitude(secondPart, a4, kRate));
+}
+
+// Started with Ctrl-C ignored (as a background job is), the tool keeps ignoring it: it plays on
+// and takes the next build; SIGTERM still stops it cleanly.
+void TestPlaybackSound::signalIgnoredAtStartStaysIgnored()
+{
+    const QString path = m_dir.filePath("ignoring.bin");
+    QVERIFY(WriteFile(path, Build({ { 4, 5, 0 } }, 1, 30)));
+    QProcess process;
+    process.setProcessEnvironment(m_server.environment());
+    process.setChildProcessModifier([] { ::signal(SIGINT, SIG_IGN); });
+    process.start(kProgram, { "play", "--watch", path });
+    QVERIFY(process.waitForStarted());
+    QByteArray out;
+    const auto plays = [&] { return (out += process.readAllStandardOutput()).count("playing"); };
+    QTRY_COMPARE_WITH_TIMEOUT(plays(), 1, 5000);
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    // The tool handles the new build only after the signal was delivered to it.
+    QVERIFY(ReplaceFile(path, Build({ { 5, 2, 0 } }, 1, 30)));
+    QTRY_COMPARE_WITH_TIMEOUT(plays(), 2, 5000);
+    QVERIFY(process.state() == QProcess::Running);
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
 }
 
 void TestPlaybackSound::noSoundServerIsOneLineAndStatusOne_data()

@@ -32,6 +32,8 @@ private slots:
     void commandsReadSongFiles_data();
     void commandsReadSongFiles();
     void refusesBrokenSongFiles();
+    void readsWindowsEditorsFiles();
+    void cutValuesStayUtf8();
 };
 
 void TestSongCli::buildWritesTheWindowsBytes()
@@ -58,6 +60,22 @@ void TestSongCli::buildWritesTheWindowsBytes()
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.startsWith("ombrix-music: output.bin: not a song file"), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.filePath("again.bin")));
+}
+
+// A byte order mark and CR LF line ends, as Windows editors save text, build the same bytes.
+void TestSongCli::readsWindowsEditorsFiles()
+{
+    QByteArray crlf = kTwoNotesAndAKeyOff;
+    crlf.replace("\n", "\r\n");
+    const QByteArray mark = "\xEF\xBB\xBF";
+    for (const QByteArray& text : { mark + kTwoNotesAndAKeyOff, crlf, mark + crlf }) {
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath("song.ombrix"), text));
+        const ToolRun r = RunOmbrixMusic({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QString());
+        QCOMPARE(ReadFile(dir.filePath("music.bin")), kTwoNotesAndAKeyOffBytes);
+    }
 }
 
 void TestSongCli::commandsReadSongFiles_data()
@@ -120,6 +138,38 @@ void TestSongCli::refusesBrokenSongFiles()
     QCOMPARE(r.err,
         QString("ombrix-music: newer.ombrix: warning: skipped 1 line with a key this program does "
                 "not know (line 6, key \"Swing\")\n"));
+}
+
+// A long bad value is shown by its first 40 bytes; a character that stands across the cut is
+// left out whole, so the message stays UTF-8.
+void TestSongCli::cutValuesStayUtf8()
+{
+    const QByteArray twoThenThree = "\xC3\xA9\xE2\x82\xAC tail"; // é, then €
+    const struct {
+        QByteArray value;
+        QByteArray shown;
+    } cases[] = {
+        // é stands on bytes 39 and 40: the cut goes before it.
+        { QByteArray(39, '9') + twoThenThree, QByteArray(39, '9') },
+        // é ends on byte 39 and € begins at 40: é stays, € goes.
+        { QByteArray(38, '9') + twoThenThree, QByteArray(38, '9') + "\xC3\xA9" },
+        // € stands on bytes 38 to 40.
+        { QByteArray(38, '9') + "\xE2\x82\xAC tail", QByteArray(38, '9') },
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        QByteArray broken(kTwoNotesAndAKeyOff);
+        broken.replace("Intro 300", "Intro " + c.value);
+        QVERIFY(WriteFile(dir.filePath("long.ombrix"), broken));
+        QProcess tool;
+        tool.setWorkingDirectory(dir.path());
+        tool.start(QStringLiteral(OMBRIX_MUSIC_PATH), { "check", "long.ombrix" });
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(tool.readAllStandardError(),
+            "ombrix-music: long.ombrix: not a song this program reads: line 2: Intro \"" + c.shown
+                + "...\" is not what the Intro field holds (a whole number 0 to 65535)\n");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSongCli)

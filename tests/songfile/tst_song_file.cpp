@@ -11,20 +11,24 @@
 namespace {
 
 // A small song touching every kind of fact: the text a user would see in the file.
-constexpr const char* kExample = "Tarnvel Ombrix Song 1\n"
-                                 "Intro 300\n"
-                                 "Breaks 2.5\n"
-                                 "Tempo 12.7x\n"
-                                 "Length 18\n"
-                                 "Output music/level 1.bin\n"
-                                 "Patch2 algorithm 4\n"
-                                 "Patch5 \n"
-                                 "View 2\n"
-                                 "Cursor 17 6\n"
-                                 "0 C3 . . F#2 . .\n"
-                                 "2 off . . . . B7\n"
-                                 "17 . . . . . C0\n"
-                                 "End\n";
+constexpr const char* kExample
+    = "Tarnvel Ombrix Song 1\n"
+      "Intro 300\n"
+      "Breaks 2.5\n"
+      "Tempo 12.7x\n"
+      "Length 18\n"
+      "Output music/level 1.bin\n"
+      "Patch2 ALG 3 FB 6 AMS 0 FMS 0 L 1 R 0 OP1 0 14 40 1 31 14 6 6 6 0 0 OP2 0 1 6 1 31 11 4 4 7 "
+      "0 0 OP3 0 1 30 1 31 9 4 3 6 0 0 OP4 0 1 14 1 31 11 4 4 7 0 0 NAME Organ 2\n"
+      // the default patch, kept as the file had its line
+      "Patch5 ALG 4 FB 1 AMS 0 FMS 0 L 1 R 1 OP1 0 14 40 1 31 14 6 6 6 0 0 OP2 0 1 6 1 31 11 4 4 7 "
+      "0 0 OP3 0 1 30 1 31 9 4 3 6 0 0 OP4 0 1 14 1 31 11 4 4 7 0 0 NAME Piano\n"
+      "View 2\n"
+      "Cursor 17 6\n"
+      "0 C3 . . F#2 . .\n"
+      "2 off . . . . B7\n"
+      "17 . . . . . C0\n"
+      "End\n";
 
 SongDocument ExampleSong()
 {
@@ -39,8 +43,12 @@ SongDocument ExampleSong()
     song.cell(5, 2) = EncodeNote(7, 6, 0);
     song.cell(5, 17) = EncodeNote(0, 0, 0);
     song.outputFile = "music/level 1.bin";
-    song.extraFacts["Patch2"] = "algorithm 4";
-    song.extraFacts["Patch5"] = "";
+    song.patches[1] = kDefaultPatch;
+    song.patches[1].algorithm = 3;
+    song.patches[1].feedback = 6;
+    song.patches[1].right = 0;
+    song.patches[1].name = "Organ 2";
+    song.patchLines[4] = true;
     song.firstVisibleStep = 2;
     song.cursorCol = 15;
     song.cursorRow = 6;
@@ -69,6 +77,7 @@ private slots:
     void refusesBrokenFiles();
     void skipsUnknownKeysWithOneWarning();
     void readsTheLargestSong();
+    void firstLineTellsSongFiles();
 };
 
 void TestSongFile::writesTheSongAsText()
@@ -99,8 +108,13 @@ void TestSongFile::savesBackByteForByte_data()
     QTest::newRow("breaks with an exponent")
         << QByteArray(Replaced(kExample, "Breaks 2.5", "Breaks 1E+15").c_str());
     QTest::newRow("no output, no patches") << QByteArray(Replaced(
-        Replaced(Replaced(kExample, "Output music/level 1.bin\n", ""), "Patch2 algorithm 4\n", ""),
-        "Patch5 \n", "")
+        Replaced(Replaced(kExample, "Output music/level 1.bin\n", ""),
+            "Patch2 ALG 3 FB 6 AMS 0 FMS 0 L 1 R 0 OP1 0 14 40 1 31 14 6 6 6 0 0 OP2 0 1 6 1 31 11 "
+            "4 4 7 0 0 OP3 0 1 30 1 31 9 4 3 6 0 0 OP4 0 1 14 1 31 11 4 4 7 0 0 NAME Organ 2\n",
+            ""),
+        "Patch5 ALG 4 FB 1 AMS 0 FMS 0 L 1 R 1 OP1 0 14 40 1 31 14 6 6 6 0 0 OP2 0 1 6 1 31 11 4 4 "
+        "7 0 0 OP3 0 1 30 1 31 9 4 3 6 0 0 OP4 0 1 14 1 31 11 4 4 7 0 0 NAME Piano\n",
+        "")
                                                              .c_str());
     QTest::newRow("longest song, last step filled")
         << QByteArray(Replaced(Replaced(Replaced(kExample, "Length 18", "Length 10015"),
@@ -163,16 +177,17 @@ void TestSongFile::refusesBrokenFiles_data()
     row("empty step line", Replaced(good, "2 off . . . . B7", "2 . . . . . ."), 12,
         "holds nothing");
     row("leading zero", Replaced(good, "17 . .", "017 . ."), 13, "not a step number");
-    row("carriage return", Replaced(good, "Intro 300\n", "Intro 300\r\n"), 2, "carriage return");
+    row("carriage return", Replaced(good, "Intro 300\n", "Intro 3\r00\n"), 2,
+        "carriage return inside a line");
     row("intro out of range", Replaced(good, "Intro 300", "Intro 65536"), 2, "0 to 65535");
     row("breaks not in short form", Replaced(good, "Breaks 2.5", "Breaks 2.50"), 3, "short form");
     row("negative breaks", Replaced(good, "Breaks 2.5", "Breaks -1"), 3, "short form");
     row("facts out of order", Replaced(good, "Breaks 2.5\nTempo 12.7x", "Tempo 12.7x\nBreaks 2.5"),
         4, "Breaks out of place");
     row("a fact twice", Replaced(good, "View 2\n", "View 2\nView 2\n"), 10, "View out of place");
-    row("patches out of order",
-        Replaced(good, "Patch2 algorithm 4\nPatch5 \n", "Patch5 \nPatch2 x\n"), 8,
-        "Patch2 out of place");
+    row("patches out of order", Replaced(good, "Patch2 ", "Patch6 "), 8, "Patch5 out of place");
+    row("patch that does not read", Replaced(good, "ALG 3 FB 6", "ALG 9 FB 6"), 7,
+        "Patch2: ALG 9 is outside 0-7");
     row("no length", Replaced(good, "Length 18\n", ""), 10, "no Length line");
     row("fact after the steps", Replaced(good, "End\n", "Tempo 5\nEnd\n"), 14, "after the steps");
     row("cursor off the view", Replaced(good, "Cursor 17 6", "Cursor 18 6"), 10, "not on view");
@@ -218,6 +233,18 @@ void TestSongFile::readsTheLargestSong()
     const SongFileRead read = ReadSongFile(text);
     QVERIFY2(read.ok, read.errorText().c_str());
     QVERIFY(read.song == song);
+}
+
+// The first line names the format and its version: any version's file is known as a song file
+// (and refused by its version), music data or other text is not.
+void TestSongFile::firstLineTellsSongFiles()
+{
+    QCOMPARE(kSongFileFormatName, std::string_view("Tarnvel Ombrix Song "));
+    QVERIFY(WriteSongFile(SongDocument()).starts_with(std::string(kSongFileFirstLine) + "\n"));
+    QVERIFY(LooksLikeSongFile("Tarnvel Ombrix Song 1\n"));
+    QVERIFY(LooksLikeSongFile("Tarnvel Ombrix Song 7\n"));
+    QVERIFY(!LooksLikeSongFile("Tarnvel Ombrix Songs\n"));
+    QVERIFY(!LooksLikeSongFile(std::string_view("\x00\x00\x05\x0A\x14\xFF", 6)));
 }
 
 QTEST_APPLESS_MAIN(TestSongFile)

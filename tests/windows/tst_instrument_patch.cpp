@@ -3,6 +3,8 @@
 // built-in patches, and opening and saving patch files. Without it the window stays a screen.
 #include "modal_helper.h"
 
+#include "../test_files.h"
+
 #include "patch/builtin_patches.h"
 #include "patch/patch_file.h"
 #include "windows/instrument.h"
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -112,6 +115,10 @@ private slots:
     void builtInPatchFillsTheFields();
     void editsReachThePreview();
     void brokenFileIsRefusedAndTheFieldsStay();
+    void openingABankAsksWhichPatch();
+#ifdef TOT_SHARED_PATCHES
+    void bitsTheChipIgnoresAreShownWhenOpened();
+#endif
     void savedAsTfiAndOpenedAgainFillsTheSameFields();
     void fileMenuGoesThroughTheFileDialogs();
     void savingAsksBeforeLeavingOutWhatTheFormatCannotKeep();
@@ -355,6 +362,57 @@ void TestInstrumentPatch::brokenFileIsRefusedAndTheFieldsStay()
         "Cannot read \"" + missing + "\": No such file or directory");
     QCOMPARE(FieldStates(*e.window), before);
 }
+
+void TestInstrumentPatch::openingABankAsksWhichPatch()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("two.opm");
+    const char* op = "31 0 0 15 0 %1 0 1 0 0 0\n";
+    QByteArray bank;
+    for (const auto& [number, name, level] : { std::tuple { 4, "Low Horn", 20 },
+             std::tuple { 9, "High Horn", 44 }, std::tuple { 12, "Last", 3 } }) {
+        bank += QStringLiteral("@:%1 %2\nCH: 64 0 7 0 0 120 0\n").arg(number).arg(name).toUtf8();
+        for (const char* line : { "M1: ", "C1: ", "M2: ", "C2: " })
+            bank += line + QString::fromLatin1(op).arg(level).toUtf8();
+    }
+    QVERIFY(WriteFile(path, bank));
+
+    Editing e;
+    QStringList offered;
+    QString label;
+    WhileModal<QInputDialog>([&] { QVERIFY(e.window->openInstrumentFile(path)); },
+        [&](QInputDialog* d) {
+            offered = d->comboBoxItems();
+            label = d->labelText();
+            d->setTextValue(offered.at(1));
+            d->accept();
+        });
+    QCOMPARE(label, QString("\"two.opm\" holds 3 patches. Open:"));
+    QCOMPARE(offered, QStringList({ "@:4 Low Horn", "@:9 High Horn", "@:12 Last" }));
+    QCOMPARE(Field(e.window, "Text15")->text(), QString("High Horn"));
+    QCOMPARE(Field(e.window, "Text3_2")->text(), QString("44"));
+    QVERIFY(e.window->instrumentFilePath().isEmpty()); // OPM is not written
+
+    // Cancelled, nothing changes.
+    const QStringList before = FieldStates(*e.window);
+    WhileModal<QInputDialog>([&] { QVERIFY(!e.window->openInstrumentFile(path)); },
+        [](QInputDialog* d) { d->reject(); });
+    QCOMPARE(FieldStates(*e.window), before);
+}
+
+#ifdef TOT_SHARED_PATCHES
+void TestInstrumentPatch::bitsTheChipIgnoresAreShownWhenOpened()
+{
+    Editing e;
+    const QString path = SharedPatchFile("tl-bit7.y12");
+    QCOMPARE(BoxText([&] { QVERIFY(e.window->openInstrumentFile(path)); }),
+        QString("Read from \"tl-bit7.y12\" as the chip reads it: byte 33 (OP2 TL) is 153, outside "
+                "0-127; read as 25, the bits the chip takes; byte 49 (OP4 TL) is 153, outside "
+                "0-127; read as 25, the bits the chip takes."));
+    QCOMPARE(Field(e.window, "Text3_1")->text(), QString("25"));
+    QCOMPARE(Field(e.window, "Text15")->text(), QString("Sonic the Hedgeh"));
+}
+#endif
 
 void TestInstrumentPatch::savedAsTfiAndOpenedAgainFillsTheSameFields()
 {
