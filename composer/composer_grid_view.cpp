@@ -67,15 +67,14 @@ void ComposerWindow::repaintCell(const GridPicture& p, std::int32_t column, std:
         Tracker->image, p, *m_cellTexts,
         [&song](std::int32_t track, std::int32_t step) { return song.cell(track, step); }, column,
         row);
-    const GridRect cell = GridCellRect(column, row);
-    Tracker->update(QRect(cell.x, cell.y, cell.width, cell.height)
-                        .translated(Tracker->contentsRect().topLeft()));
 }
 
 void ComposerWindow::repaintChange(const SongChange& change)
 {
+    // The grid's commands ask for the full redraw after every cursor move, as the main window
+    // draws; here only what they changed is repainted, which the full redraw would draw alike.
     const GridPicture p = picture();
-    if (change.fullRedraw || change.replacesSong() || p.first != m_drawn.first
+    if (change.replacesSong() || p.first != m_drawn.first
         || p.length != m_drawn.length || p.columns != m_drawn.columns) {
         FullRedraw();
         return;
@@ -97,6 +96,8 @@ void ComposerWindow::repaintChange(const SongChange& change)
     }
     m_drawn.cursorCol = p.cursorCol;
     m_drawn.cursorRow = p.cursorRow;
+    // One repaint of the drawing area: many small ones cost more than copying it all.
+    Tracker->Refresh();
 }
 
 void ComposerWindow::songWasChanged(const SongChange& change)

@@ -1,7 +1,8 @@
 // A note key pressed and let go on the composer window's grid, delivered as key events: the
 // note entered, the cursor moved on, what both repaint, and the undo step recorded; on a song
 // of 100 steps and on the largest, 10015. Beside it the floor it cannot go below: the same
-// entry and cursor move called directly on the window, without key events.
+// entry as the piano's right-click makes it (the note display, the note, the cursor moved on),
+// called directly on the window's handlers, without events.
 #include "composer/composer_window.h"
 #include "composer/model/song_commands.h"
 #include "composer/model/song_model_file.h"
@@ -76,7 +77,9 @@ void FloorEntryAndCursorMove(benchmark::State& state)
     KeyWindow w(static_cast<std::int32_t>(state.range(0)));
     bool flip = false;
     for (auto _ : state) {
-        w.window->enterNoteAndAdvance(flip ? EncodeNote(0, 1, 0) : EncodeNote(0, 0, 0));
+        // C and D of the piano's lowest octave shown, in turn.
+        w.window->Piano_MouseMove(kButtonRight, flip ? 36.0F : 12.0F, 60.0F);
+        w.window->Piano_MouseUp(kButtonRight);
         QCoreApplication::processEvents();
         flip = !flip;
         w.backToTheCell();
