@@ -74,8 +74,8 @@ void ComposerWindow::repaintChange(const SongChange& change)
     // The grid's commands ask for the full redraw after every cursor move, as the main window
     // draws; here only what they changed is repainted, which the full redraw would draw alike.
     const GridPicture p = picture();
-    if (change.replacesSong() || p.first != m_drawn.first
-        || p.length != m_drawn.length || p.columns != m_drawn.columns) {
+    if (change.replacesSong() || p.first != m_drawn.first || p.length != m_drawn.length
+        || p.columns != m_drawn.columns) {
         FullRedraw();
         return;
     }

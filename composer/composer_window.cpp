@@ -95,7 +95,12 @@ ComposerWindow::ComposerWindow(QWidget* parent)
     Tracker->setFocus();
 }
 
-ComposerWindow::~ComposerWindow() = default;
+ComposerWindow::~ComposerWindow()
+{
+    // The note entry watches the grid's events, which go on while the controls are destroyed
+    // after this window's own part: it goes first.
+    delete m_noteEntry;
+}
 
 void ComposerWindow::buildLayout()
 {
@@ -200,7 +205,10 @@ void ComposerWindow::buildLayout()
 
     buildTrackCaptions();
     m_surface->setMinimumSize(kClassicWidth, kClassicHeight);
-    resize(sizeHint());
+    // The menu bar takes the height it has for the window's width, not its own size hint.
+    const int menuHeight = menuBar()->heightForWidth(kClassicWidth);
+    resize(kClassicWidth,
+        kClassicHeight + (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height()));
 }
 
 void ComposerWindow::buildTrackCaptions()
