@@ -6,16 +6,15 @@
 // - from a note preview to its first block, against the same floor;
 // - the emulator's speed against real time with six voices sounding, against its floor: the
 //   same emulation of a song in which no channel sounds.
+#include "../../tests/player/largest_song.h"
 #include "playback/playback_engine.h"
 #include "playback/playback_vgm.h"
 #include "player/chip_renderer.h"
-#include "song/cell_codes.h"
 
 #include "output_restart_floor.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <random>
 #include <thread>
 
 namespace {
@@ -24,21 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 const PlaybackSong& Largest()
 {
-    static const PlaybackSong song = [] {
-        static constexpr std::int32_t kLetters[] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
-        static constexpr std::int32_t kSharps[] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
-        std::mt19937 random(1);
-        Module1 grid;
-        grid.ExtendSongToCursor(Module1::kMaxSongLength - 1);
-        for (std::int32_t step = 0; step < grid.SongLength; ++step) {
-            for (std::int32_t track = 0; track < Module1::kTracks; ++track) {
-                const auto semitone = random() % 12;
-                grid.cell(track, step) = EncodeNote(
-                    static_cast<std::int32_t>(random() % 8), kLetters[semitone], kSharps[semitone]);
-            }
-        }
-        return SongFromModule(grid, 0, 5);
-    }();
+    static const PlaybackSong song = SongFromModule(LargestSongGrid(), 0, 5);
     return song;
 }
 
