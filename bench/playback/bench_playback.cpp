@@ -7,6 +7,7 @@
 // - the emulator's speed against real time with six voices sounding, against its floor: the
 //   same emulation of a song in which no channel sounds.
 #include "../../tests/player/largest_song.h"
+#include "../player/libgme_alone.h"
 #include "playback/playback_engine.h"
 #include "playback/playback_vgm.h"
 #include "player/chip_renderer.h"
@@ -130,6 +131,23 @@ void BM_FloorEmulationSilent(benchmark::State& state)
     RenderSpeed(state, silent);
 }
 BENCHMARK(BM_FloorEmulationSilent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same ten seconds through the emulator library alone, as the engine played them before
+// their pitch and time were undone.
+void BM_FloorEmulationLibgmeAlone(benchmark::State& state)
+{
+    const VgmResult vgm = PlaybackVgm(Largest().file, kDefaultPatches);
+    double soundSeconds = 0;
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const std::uint64_t frames = RenderWithLibgmeAlone(vgm.bytes, 512, 10 * kOutputSampleRate);
+        wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        soundSeconds += static_cast<double>(frames) / kOutputSampleRate;
+    }
+    state.counters["x_real_time"] = soundSeconds / wallSeconds;
+}
+BENCHMARK(BM_FloorEmulationLibgmeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // note. list and check throughput in MB/s of music data; wav render speed as a multiple of
 // real time.
 #include "../../tests/player/largest_song.h"
+#include "libgme_alone.h"
 #include "player/music_check.h"
 #include "player/music_file.h"
 #include "player/music_list.h"
@@ -94,6 +95,26 @@ void BM_Wav(benchmark::State& state)
     state.counters["x_real_time"] = soundSeconds / wallSeconds;
 }
 BENCHMARK(BM_Wav)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Its floor: the same VGM through the emulator library alone, as `wav` rendered it before it
+// undid the library's pitch and time.
+void BM_FloorWavLibgmeAlone(benchmark::State& state)
+{
+    const MusicFile file = ReadMusicFile(LargestSong(static_cast<std::int32_t>(state.range(0))));
+    const VgmResult vgm = WriteVgm(file);
+    double soundSeconds = 0;
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t frames = RenderWithLibgmeAlone(vgm.bytes, 4096, vgm.totalSamples);
+        wallSeconds
+            += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        soundSeconds += static_cast<double>(frames) / kWavSampleRate;
+    }
+    state.counters["sound_s"] = soundSeconds / static_cast<double>(state.iterations());
+    state.counters["x_real_time"] = soundSeconds / wallSeconds;
+}
+BENCHMARK(BM_FloorWavLibgmeAlone)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
