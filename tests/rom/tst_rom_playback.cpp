@@ -158,12 +158,12 @@ void TestRomPlayback::initTestCase()
 {
     // All runs at once: each emulator takes one core, and the longest song sets the time.
     const auto start = [this](const QString& name, std::vector<std::uint8_t> music, char region,
-                           bool loop, double seconds) {
+                           bool loop, double seconds, Emulator emulator = Emulator::BlastEm) {
         const std::vector<std::uint8_t> rom = Rom(music, loop);
         Run& r = m_runs[name];
         r.music = std::move(music);
         r.region = region;
-        r.run = std::make_unique<EmulatorRun>(rom, region, seconds);
+        r.run = std::make_unique<EmulatorRun>(rom, region, seconds, emulator);
     };
     start("scale NTSC", ScaleSong(), 'U', false, Seconds(ScaleSong()) + 0.5);
     start("scale PAL", ScaleSong(), 'E', false, Seconds(ScaleSong()) + 0.5);
@@ -171,6 +171,11 @@ void TestRomPlayback::initTestCase()
     start("largest NTSC", LargestSong(), 'U', false, Seconds(LargestSong()) + 0.5);
     start("slow NTSC", SlowSong(), 'U', false, Seconds(SlowSong()) + 0.5);
     start("loop NTSC", ShortSong(), 'U', true, 4.5 * Seconds(ShortSong()) + 0.2);
+    // Mednafen records the mix: the scale, whose six tracks sound and stop together.
+    start("scale NTSC Mednafen", ScaleSong(), 'U', false, Seconds(ScaleSong()) + 0.5,
+        Emulator::Mednafen);
+    start("scale PAL Mednafen", ScaleSong(), 'E', false, Seconds(ScaleSong()) + 0.5,
+        Emulator::Mednafen);
 }
 
 const EmulatorRun& TestRomPlayback::finished(const QString& name)
@@ -202,6 +207,9 @@ void TestRomPlayback::everyNoteAtItsPitchAndOnset_data()
     // A PAL console starts events on its 20.1 ms frames.
     QTest::newRow("a scale on each of the six tracks, PAL")
         << "scale PAL" << 0.0202 << std::size_t(0);
+    QTest::newRow("the scale in Mednafen, NTSC")
+        << "scale NTSC Mednafen" << 0.001 << std::size_t(0);
+    QTest::newRow("the scale in Mednafen, PAL") << "scale PAL Mednafen" << 0.0202 << std::size_t(0);
     QTest::newRow("two and three notes on one step, a long rest, key-offs")
         << "rest NTSC" << 0.001 << std::size_t(0);
     QTest::newRow("tempo 64: a T byte of 0") << "slow NTSC" << 0.001 << std::size_t(0);
