@@ -3,6 +3,7 @@
 #include "command_table.h"
 
 #include "output/byte_sink.h"
+#include "patch/patch_file.h"
 
 namespace {
 
@@ -13,6 +14,17 @@ bool ParseStep(const std::string& text, std::int64_t& step)
         || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     step = std::stoll(text);
+    return true;
+}
+
+// "2=bass.tfi" for --patch: a track 1 to 6 and a file.
+bool ParseTrackPatch(const std::string& text, Arguments::TrackPatch& patch)
+{
+    const std::size_t equals = text.find('=');
+    if (equals != 1 || text[0] < '1' || text[0] > '6' || text.size() < 3)
+        return false;
+    patch.track = text[0] - '1';
+    patch.file = text.substr(2);
     return true;
 }
 
@@ -55,6 +67,23 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             a.song = w.substr(7);
             if (a.song.empty())
                 return Wrong("option --song needs a song file");
+        } else if (w == "--patch" || w.rfind("--patch=", 0) == 0) {
+            const bool joined = w.size() > 7;
+            if (!joined && i + 1 >= words.size())
+                return Wrong("option --patch needs TRACK=FILE, TRACK from 1 to 6");
+            const std::string value = joined ? w.substr(8) : words[++i];
+            Arguments::TrackPatch patch;
+            if (!ParseTrackPatch(value, patch))
+                return Wrong(
+                    "option --patch needs TRACK=FILE, TRACK from 1 to 6, not " + ShownName(value));
+            for (const Arguments::TrackPatch& given : a.trackPatches) {
+                if (given.track == patch.track)
+                    return Wrong(
+                        "option --patch gives track " + std::to_string(patch.track + 1) + " twice");
+            }
+            a.trackPatches.push_back(patch);
+        } else if (w == "--old-dmp") {
+            a.oldDmp = true;
         } else if (w == "-o" || w == "--output") {
             if (i + 1 >= words.size())
                 return Wrong("option " + w + " needs a file name");
@@ -99,10 +128,18 @@ Arguments ParseArguments(const std::vector<std::string>& words)
         || a.command == Arguments::Command::Play;
     if (!a.song.empty() && !takesSong)
         return Wrong("--song is only for vgm, wav, rom and play");
+    if (!a.trackPatches.empty() && !takesSong)
+        return Wrong("--patch is only for vgm, wav, rom and play");
+    if (a.oldDmp && a.command != Arguments::Command::Patch)
+        return Wrong("--old-dmp is only for patch");
     switch (tool->output) {
     case OutputUse::None:
         if (outputGiven)
             return Wrong(operands[0] + " writes no file: -o is not for it");
+        break;
+    case OutputUse::Optional:
+        if (outputGiven && a.output.empty())
+            return Wrong(operands[0] + " needs an output file name after -o");
         break;
     case OutputUse::Required:
         if (!outputGiven || a.output.empty())
@@ -120,4 +157,14 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     if (!plays && (a.fromGiven || a.watch))
         return Wrong(std::string(a.fromGiven ? "--from" : "--watch") + " is only for play");
     return a;
+}
+
+std::vector<std::string> OtherInputs(const Arguments& a)
+{
+    std::vector<std::string> inputs;
+    if (!a.song.empty())
+        inputs.push_back(a.song);
+    for (const Arguments::TrackPatch& patch : a.trackPatches)
+        inputs.push_back(SplitPatchChoice(patch.file).path);
+    return inputs;
 }

@@ -6,7 +6,7 @@
 
 // What the command line asks for.
 struct Arguments {
-    enum class Command { None, Help, Version, List, Check, Vgm, Wav, Rom, Build, Play };
+    enum class Command { None, Help, Version, List, Check, Vgm, Wav, Rom, Build, Play, Patch };
     Command command = Command::None;
     std::string word; // the command as given: its line in the command table
     std::string input;
@@ -18,8 +18,18 @@ struct Arguments {
     bool loop = false; // --loop: the ROM starts the song again at its end
     std::string song; // --song: the song file whose six patches vgm, wav and rom play (and the ROM
                       // its title)
+    // --patch TRACK=FILE: a patch file on track 1..6 (index 0..5) of vgm, wav, rom and play.
+    struct TrackPatch {
+        int track = 0;
+        std::string file;
+    };
+    std::vector<TrackPatch> trackPatches;
+    bool oldDmp = false; // patch --old-dmp: FILE is a DMP file this program wrote before
     std::string error; // set when the command line is wrong; one line
 };
+
+// The files a command reads, besides FILE: --song's and --patch's (without an OPM choice).
+std::vector<std::string> OtherInputs(const Arguments& a);
 
 // Parses the words after the program's name: a command, its file and the options, in any
 // order; "--" ends the options.

@@ -9,6 +9,7 @@
 enum class OutputUse {
     None, // writes no file: -o is refused
     Required, // writes the file -o names, which must be given
+    Optional, // writes the file -o names when given, else prints to standard output
     OutputBin, // writes the file -o names, output.bin in the current folder when none is given
 };
 

@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "command_table.h"
 #include "input_file.h"
+#include "patch_command.h"
 #include "play_command.h"
 #include "progress_bar.h"
 #include "rom_command.h"
@@ -39,10 +40,15 @@ constexpr const char* kHelp
       "  rom FILE -o OUT.md    a Mega Drive cartridge image that plays FILE on the console\n"
       "  build SONG [-o OUT]   the music data file of a song file (default: output.bin)\n"
       "  play FILE             FILE played on the sound output until its end or Ctrl-C\n"
+      "  patch PATCH [-o OUT]  PATCH one field a line; with -o converted to OUT.tfi or .dmp\n"
+      "\n"
+      "PATCH is a patch file (TFI, VGI, DMP, Y12 or OPM text); BANK.opm:N or BANK.opm:NAME\n"
+      "is the patch of an OPM bank with that number or name. Fields are named as a song file\n"
+      "names them; bits the chip ignores are masked, with a warning that names the field.\n"
       "\n"
       "Options:\n"
-      "  -o, --output FILE     the file that vgm, wav, rom and build write; - for standard\n"
-      "                        output\n"
+      "  -o, --output FILE     the file that vgm, wav, rom, build and patch write; - for\n"
+      "                        standard output\n"
       "  -q, --quiet           no progress bar while wav renders or play plays\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
       "      --from STEP       play from STEP, as list shows it in its Step column\n"
@@ -50,6 +56,10 @@ constexpr const char* kHelp
       "      --song SONGFILE   vgm, wav, rom and play take the six patches of this song\n"
       "                        file (default: FILE's own when it is a song file, else the\n"
       "                        default patch)\n"
+      "      --patch TRACK=PATCH  vgm, wav, rom and play put the patch file PATCH on track\n"
+      "                        TRACK (1-6), over the song's patch; once for each track\n"
+      "      --old-dmp         patch reads PATCH as this program wrote DMP files before it\n"
+      "                        wrote them as other programs do (to convert such a file)\n"
       "  -h, --help            this text\n"
       "      --version         the version\n"
       "\n"
@@ -57,7 +67,7 @@ constexpr const char* kHelp
       "written; 2 when the command line is wrong. An output file appears only when complete.\n";
 
 // Reads the input and checks it for the commands that play it; the patches are those of
-// --song, else the input's own.
+// --song, else the input's own, and --patch's over them.
 bool ReadChecked(
     const Arguments& a, std::FILE* err, MusicFile& file, SongPatches& patches, int& status)
 {
@@ -72,6 +82,10 @@ bool ReadChecked(
         status = Fail(err, a.song, ReasonOf(songError));
         return false;
     }
+    TrackPatchFiles trackPatches;
+    if (!ReadTrackPatches(a, err, trackPatches, status))
+        return false;
+    PutTrackPatches(trackPatches, patches);
     file = ReadMusicFile(read.bytes);
     const CheckResult check = CheckMusicFile(file, read.bytes.size());
     if (!check.ok) {
@@ -175,6 +189,8 @@ constexpr std::array kCommands {
     ToolCommand {
         "build", Arguments::Command::Build, "a song file", OutputUse::OutputBin, RunBuild },
     ToolCommand { "play", Arguments::Command::Play, "a music data file", OutputUse::None, RunPlay },
+    ToolCommand {
+        "patch", Arguments::Command::Patch, "a patch file", OutputUse::Optional, RunPatch },
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "input_file.h"
+#include "patch_command.h"
 #include "tool_messages.h"
 
 #include "output/byte_sink.h"
@@ -154,6 +155,11 @@ int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
     };
     if (std::string why; !songPatches(why))
         return Fail(err, a.song, why);
+    // --patch's files, read once and put over the patches of every build played.
+    TrackPatchFiles trackPatches;
+    if (int status = kExitOk; !ReadTrackPatches(a, err, trackPatches, status))
+        return status;
+    PutTrackPatches(trackPatches, patches);
     if (a.fromStep > 0 && a.fromStep >= file.totalSteps)
         return Fail(err, a.input,
             "step " + std::to_string(a.fromStep) + " is past the song's end (it has "
@@ -202,6 +208,7 @@ int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
                 Fail(err, a.song, why + " (waiting for the next build)");
                 continue;
             }
+            PutTrackPatches(trackPatches, patches);
             if (!engine.play(SongFromMusicFile(file), 0, patches))
                 return Fail(err, a.input, "cannot play: " + engine.error());
             std::fprintf(out, "playing %s\n", a.input.c_str());

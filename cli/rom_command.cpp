@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "input_file.h"
+#include "patch_command.h"
 #include "tool_messages.h"
 #include "tool_output.h"
 
@@ -31,6 +32,10 @@ int RunRom(const Arguments& a, std::FILE* out, std::FILE* err)
             return Fail(err, a.song, ReasonOf(songError));
         rom.title = RomTitle(a.song);
     }
+    TrackPatchFiles trackPatches;
+    if (int status = kExitOk; !ReadTrackPatches(a, err, trackPatches, status))
+        return status;
+    PutTrackPatches(trackPatches, rom.patches);
     const RomResult image = BuildRom(read.bytes, rom);
     if (!image.ok)
         return Fail(err, a.input, image.error);

@@ -3,6 +3,8 @@
 #include "commands.h"
 #include "tool_messages.h"
 
+#include "patch/patch_file.h"
+
 #include <sys/stat.h>
 
 namespace {
@@ -71,11 +73,19 @@ int RefuseOutputOntoInput(const Arguments& a, std::FILE* err)
 {
     if (a.output.empty() || a.output == kStandardOutput)
         return kExitOk;
-    struct stat input { };
     struct stat output { };
-    if (::stat(a.input.c_str(), &input) != 0 || ::stat(a.output.c_str(), &output) != 0)
+    if (::stat(a.output.c_str(), &output) != 0)
         return kExitOk;
-    if (input.st_dev != output.st_dev || input.st_ino != output.st_ino)
-        return kExitOk;
-    return Fail(err, a.output, "cannot write: it is the input file, which stays as it was");
+    // FILE (a patch of an OPM bank named without its choice) and the files of --song, --patch.
+    std::vector<std::string> inputs = OtherInputs(a);
+    inputs.insert(inputs.begin(), SplitPatchChoice(a.input).path);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        struct stat input { };
+        if (::stat(inputs[i].c_str(), &input) == 0 && input.st_dev == output.st_dev
+            && input.st_ino == output.st_ino)
+            return Fail(err, a.output,
+                "cannot write: it is the input file" + (i == 0 ? "" : " " + ShownName(inputs[i]))
+                    + ", which stays as it was");
+    }
+    return kExitOk;
 }

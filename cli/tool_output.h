@@ -40,6 +40,8 @@ private:
 int WriteToolOutput(
     const Arguments& a, std::FILE* out, std::FILE* err, std::span<const std::uint8_t> bytes);
 
-// 0 when -o names another file than the input; otherwise the message "NAME: cannot write: it
-// is the input file" and exit status 1. Same device and inode: any path, link or hard link.
+// 0 when -o names another file than every input (FILE, --song's, --patch's); otherwise the
+// message "NAME: cannot write: it is the input file, which stays as it was" (naming the file
+// when it is --song's or --patch's) and exit status 1. Same device and inode: any path, link or
+// hard link.
 int RefuseOutputOntoInput(const Arguments& a, std::FILE* err);

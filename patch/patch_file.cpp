@@ -2,6 +2,7 @@
 
 #include "patch_fields.h"
 
+#include "output/file_stem.h"
 #include "output/output_file.h"
 
 #include <cctype>
@@ -15,16 +16,6 @@
 namespace {
 
 std::string Quoted(const std::string& path) { return QuotedName(path); }
-
-std::string BaseName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return name;
-}
 
 // The whole of a regular file no larger than the limit; else the reason it cannot be read.
 bool ReadSmallFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason)
@@ -118,6 +109,9 @@ std::optional<std::size_t> ChosenIndex(
     return std::nullopt;
 }
 
+// The read patch, checked and named after the file when it has no name; or why not.
+PatchFileRead Finished(PatchDecode decode, const std::string& path);
+
 PatchFileRead Refused(const std::string& path, const std::string& fault)
 {
     PatchFileRead result;
@@ -147,6 +141,22 @@ PatchFileRead ReadPatchBytes(
     } else {
         decode = DecodePatch(bytes, *format);
     }
+    return Finished(std::move(decode), path);
+}
+
+PatchFileRead ReadEarlierDmpFile(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!ReadSmallFile(path, bytes, reason))
+        return Refused(path, reason);
+    return Finished(DecodeEarlierDmp(bytes), path);
+}
+
+namespace {
+
+PatchFileRead Finished(PatchDecode decode, const std::string& path)
+{
     if (decode.ok())
         decode.fault = PatchFault(decode.patch);
     if (!decode.ok())
@@ -155,11 +165,13 @@ PatchFileRead ReadPatchBytes(
     result.ok = true;
     result.patch = std::move(decode.patch);
     if (result.patch.name.empty())
-        result.patch.name = BaseName(path);
+        result.patch.name = FileStem(path);
     result.notes = std::move(decode.notes);
     result.warnings = std::move(decode.warnings);
     return result;
 }
+
+} // namespace
 
 PatchFileRead ReadPatchFile(const std::string& path, const PatchChoice& choice)
 {

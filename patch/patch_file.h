@@ -35,6 +35,10 @@ PatchFileRead ReadPatchFile(const std::string& path, const PatchChoice& choice =
 PatchFileRead ReadPatchBytes(
     std::span<const std::uint8_t> bytes, const std::string& path, const PatchChoice& choice = {});
 
+// A DMP file as this program wrote them before it wrote them as other programs do
+// (DecodeEarlierDmp), to convert it.
+PatchFileRead ReadEarlierDmpFile(const std::string& path);
+
 // A patch file named on a command line, "bank.opm:3" or "bank.opm:Finger Bass" choosing a
 // patch of an OPM bank: split at the colon after the last ".opm" (any case) when no "/"
 // follows it.

@@ -87,6 +87,20 @@ std::string PatchToText(const FmPatch& patch)
     return text;
 }
 
+std::string PatchToLines(const FmPatch& patch)
+{
+    std::string lines;
+    for (const ChannelField field : kChannelFields)
+        lines += std::string(RangeOf(field).name) + ' ' + std::to_string(FieldValue(patch, field))
+            + '\n';
+    for (std::size_t n = 0; n < patch.operators.size(); ++n) {
+        for (const OperatorField field : kOperatorFields)
+            lines += OperatorName(n) + ' ' + RangeOf(field).name + ' '
+                + std::to_string(FieldValue(patch.operators[n], field)) + '\n';
+    }
+    return lines + (patch.name.empty() ? "NAME" : "NAME " + patch.name) + '\n';
+}
+
 PatchTextRead PatchFromText(std::string_view text)
 {
     PatchTextRead result;

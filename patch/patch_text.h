@@ -14,6 +14,16 @@
 // way to write a patch, so a line that reads writes back byte for byte.
 std::string PatchToText(const FmPatch& patch);
 
+// The same fields one a line, each named as the line names it and operator fields after their
+// operator ("OP2 TL 6"), NAME last:
+//
+//   ALG 4
+//   ...
+//   OP1 DT 0
+//   ...
+//   NAME Piano
+std::string PatchToLines(const FmPatch& patch);
+
 struct PatchTextRead {
     bool ok = false;
     FmPatch patch;

@@ -17,10 +17,15 @@ packages=(
     librtaudio-dev
     pulseaudio
     pulseaudio-utils
+    libsndfile1-dev
+    libsoxr-dev
+    mame
     librtmidi-dev
     jackd2
     binutils-m68k-linux-gnu
+    binutils-z80
     blastem
+    mednafen
     fonts-liberation2
     fonts-comic-neue
     fontconfig

@@ -74,10 +74,16 @@ double StrongestFrequency(
     const double coarse = ScanPeak(shortPart, sampleRate, low, high, shortLobe / 2);
     const double best
         = ScanPeak(samples, sampleRate, coarse - shortLobe, coarse + shortLobe, lobe / 2);
-    double a = best - lobe / 2;
-    double b = best + lobe / 2;
+    return PeakBetween(samples, sampleRate, best - lobe / 2, best + lobe / 2, 0.01);
+}
+
+double PeakBetween(
+    std::span<const double> samples, double sampleRate, double low, double high, double precision)
+{
+    double a = low;
+    double b = high;
     const double ratio = (std::sqrt(5.0) - 1) / 2;
-    while (b - a > 0.01) {
+    while (b - a > precision) {
         const double c = b - ratio * (b - a);
         const double d = a + ratio * (b - a);
         if (Magnitude(samples, c, sampleRate) > Magnitude(samples, d, sampleRate))

@@ -17,6 +17,11 @@ double Magnitude(std::span<const double> samples, double frequency, double sampl
 double StrongestFrequency(
     std::span<const double> samples, double sampleRate, double low, double high);
 
+// The peak of the spectrum between `low` and `high` Hz, found to `precision` Hz by a
+// golden-section search (there must be one peak only between them).
+double PeakBetween(
+    std::span<const double> samples, double sampleRate, double low, double high, double precision);
+
 // The first sample at which the strength of `frequency` in a 20 ms window centred there
 // reaches half of its largest value: the onset of a note of that pitch.
 std::size_t OnsetOf(std::span<const double> samples, double frequency, double sampleRate);

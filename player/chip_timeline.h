@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// What a song asks of the whole chip, frame by frame: register writes to the YM2612's two
+// ports and bytes to the PSG, each at a tick (one frame of 1/60 s), and the samples the DAC
+// streams. The VGM writer plays it; a sound driver can play the same.
+
+// The PSG (an SN76489) runs at the NTSC colour clock, the console's master clock / 15.
+constexpr std::uint32_t kPsgClock = 3579545;
+
+// Where a write goes: the YM2612's port 0 (channels 1-3 and the global registers) or port 1
+// (channels 4-6), or the PSG (the byte alone; `address` unused).
+enum class ChipPort : std::uint8_t { Fm0, Fm1, Psg };
+
+struct TimedWrite {
+    std::uint32_t tick;
+    ChipPort port;
+    std::uint8_t address;
+    std::uint8_t value;
+
+    bool operator==(const TimedWrite&) const = default;
+};
+
+// The DAC's sample rate: a third of the VGM's 44.1 kHz, so every byte falls on a whole VGM
+// sample; on the console's Z80 (3.58 MHz) that leaves about 240 cycles a byte.
+constexpr std::uint32_t kDacRate = 14700;
+
+// One sample streamed to the DAC (register 0x2A) from `startTick` on: its first `length`
+// bytes at kDacRate. The DAC is switched on (0x2B) by a write of the same tick, and off
+// again by a write at the tick the sample ends; plays never overlap.
+struct DacPlay {
+    std::uint32_t startTick;
+    std::uint32_t sample; // index into ChipTimeline::samples
+    std::uint32_t length; // bytes played
+};
+
+struct ChipTimeline {
+    std::vector<TimedWrite> writes; // in order of their ticks; within a tick, in order
+    std::vector<DacPlay> dacPlays; // in order of their ticks
+    std::vector<std::vector<std::uint8_t>> samples; // 8-bit unsigned, 0x80 the middle
+    std::uint32_t totalTicks = 0; // the song ends after this many ticks
+};
