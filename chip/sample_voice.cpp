@@ -1,5 +1,7 @@
 #include "voices.h"
 
+#include "player/command_word.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,9 +9,6 @@ namespace {
 constexpr std::uint8_t kRegDacEnable = 0x2B;
 constexpr std::uint8_t kDacOn = 0x80;
 constexpr std::uint32_t kBytesPerTick = kDacRate / 60;
-
-const char* const kNoteNames[12]
-    = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
 // Samples through the DAC: while one plays, the DAC takes FM channel 6's place.
 class SampleVoice final : public Voice {
@@ -49,7 +48,7 @@ private:
         const auto found = m_song.kit.find(KitKey(cell.octave, cell.semitone));
         if (found == m_song.kit.end() || found->second >= m_song.samples.size()) {
             out.problem(m_track, step,
-                std::string("the drum kit has no sample for ") + kNoteNames[cell.semitone % 12]
+                std::string("the drum kit has no sample for ") + SemitoneName(cell.semitone % 12)
                     + std::to_string(cell.octave));
             return;
         }
