@@ -63,7 +63,7 @@ QByteArray WavOf(const QByteArray& vgm)
     std::vector<std::uint8_t> wav;
     MemorySink sink(wav);
     const std::vector<std::uint8_t> bytes(vgm.begin(), vgm.end());
-    if (!RenderWav(bytes, sink).ok)
+    if (!RenderWav(bytes, sink, {}, kSetUpSettleSamples).ok) // from the song's time 0, as `wav`
         qWarning("render failed");
     return BytesOf(wav);
 }
