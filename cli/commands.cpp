@@ -169,7 +169,7 @@ int RunWav(const Arguments& a, std::FILE* out, std::FILE* err)
     RenderProgress progress;
     if (!a.quiet && ::isatty(::fileno(err)) == 1)
         progress = [&bar](std::uint64_t done, std::uint64_t total) { bar.update(done, total); };
-    const RenderResult rendered = RenderWav(vgm.bytes, output.sink(), progress);
+    const RenderResult rendered = RenderWav(vgm.bytes, output.sink(), progress, vgm.songStart);
     bar.finish();
     if (!rendered.ok)
         return output.fail("cannot render: " + rendered.error);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chip_renderer.h"
 #include "playback_song.h"
 #include "playback_vgm.h"
+#include "player/chip_renderer.h"
 #include "sound_output.h"
 
 #include <array>

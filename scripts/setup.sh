@@ -14,6 +14,7 @@ packages=(
     libxcb1-dev
     libbenchmark-dev
     libgme-dev
+    libsoxr-dev
     librtaudio-dev
     pulseaudio
     pulseaudio-utils
