@@ -8,6 +8,7 @@
 #include "audio_analysis.h"
 
 #include "build/music_build.h"
+#include "megadrive/driver_package.h"
 #include "megadrive/rom_builder.h"
 #include "megadrive/sound_data.h"
 #include "player/music_file.h"
@@ -126,6 +127,7 @@ private slots:
     void effectPlaysOverTheMusic_data();
     void effectPlaysOverTheMusic();
     void badCommandsAreRefused();
+    void exampleGamePlaysWhileItRunsDma();
 
 private:
     EmulatorRun& finished(const QString& name);
@@ -163,9 +165,12 @@ void TestRomCommands::initTestCase()
     const std::vector<std::uint8_t> badRom
         = ScriptRom(bad, { Block(ScaleSong()) }, { Tone(0, kEffectDivider, 10) });
     const MusicFile scale = ReadMusicFile(ScaleSong());
-    m_runs["bad commands"] = std::make_unique<EmulatorRun>(badRom, 'U',
-        static_cast<double>(scale.totalSteps) * scale.header.framesPerStep() / kNtscFrameRate
-            + 0.6);
+    const double scaleSeconds
+        = static_cast<double>(scale.totalSteps) * scale.header.framesPerStep() / kNtscFrameRate;
+    m_runs["bad commands"] = std::make_unique<EmulatorRun>(badRom, 'U', scaleSeconds + 0.6);
+    // The example game: the scale while it scrolls its picture by DMA every frame.
+    m_runs["game"] = std::make_unique<EmulatorRun>(
+        ExampleGameRom({ Block(ScaleSong()) }, { ExampleEffect() }), 'U', scaleSeconds + 0.6);
 }
 
 EmulatorRun& TestRomCommands::finished(const QString& name)
@@ -233,6 +238,21 @@ void TestRomCommands::badCommandsAreRefused()
     for (std::size_t i = 0; i < report.faults.size() && i < 10; ++i)
         qWarning("%s", report.faults[i].c_str());
     QVERIFY2(report.faults.empty(), "the song after the refused commands");
+    QCOMPARE(report.notesChecked, TimelineNotes(file).size());
+}
+
+void TestRomCommands::exampleGamePlaysWhileItRunsDma()
+{
+    EmulatorRun& emulator = finished("game");
+    QVERIFY2(emulator.error().empty(), emulator.error().c_str());
+    const MusicFile file = ReadMusicFile(ScaleSong());
+    const PlaybackReport report
+        = CheckPlayback(file, emulator, { kNtscFrameRate, 0.001, 1 / kNtscFrameRate });
+    qInfo("%zu notes (worst %.2f cents), onsets worst %.2f ms", report.notesChecked,
+        report.worstCents, report.worstOnset * 1000);
+    for (std::size_t i = 0; i < report.faults.size() && i < 10; ++i)
+        qWarning("%s", report.faults[i].c_str());
+    QVERIFY2(report.faults.empty(), "the song in the example game");
     QCOMPARE(report.notesChecked, TimelineNotes(file).size());
 }
 
