@@ -16,9 +16,6 @@ std::uint8_t ChannelBits(std::int32_t channel)
     return static_cast<std::uint8_t>((channel & 3) << 5);
 }
 
-const char* const kNoteNames[12]
-    = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-
 } // namespace
 
 std::int32_t PsgDividerOf(double cents)
@@ -35,7 +32,7 @@ PsgNote PsgNoteDivider(std::int32_t octave, std::int32_t semitone)
     PsgNote note;
     note.divider = PsgDividerOf(NoteCents(octave, semitone));
     if (note.divider == 0) {
-        note.refusal = std::string(kNoteNames[semitone % 12]) + std::to_string(octave)
+        note.refusal = NoteName(octave, semitone)
             + " is below the PSG's lowest note, A2 (its divider would exceed 1023)";
     }
     return note;

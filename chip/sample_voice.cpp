@@ -8,9 +8,6 @@ constexpr std::uint8_t kRegDacEnable = 0x2B;
 constexpr std::uint8_t kDacOn = 0x80;
 constexpr std::uint32_t kBytesPerTick = kDacRate / 60;
 
-const char* const kNoteNames[12]
-    = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-
 // Samples through the DAC: while one plays, the DAC takes FM channel 6's place.
 class SampleVoice final : public Voice {
 public:
@@ -49,8 +46,7 @@ private:
         const auto found = m_song.kit.find(KitKey(cell.octave, cell.semitone));
         if (found == m_song.kit.end() || found->second >= m_song.samples.size()) {
             out.problem(m_track, step,
-                std::string("the drum kit has no sample for ") + kNoteNames[cell.semitone % 12]
-                    + std::to_string(cell.octave));
+                "the drum kit has no sample for " + NoteName(cell.octave, cell.semitone));
             return;
         }
         const std::vector<std::uint8_t>& data = m_song.samples[found->second].data;
