@@ -29,8 +29,7 @@ std::int32_t CellWord(std::int32_t cell, std::int32_t track)
         return ConvChannel(track);
     const auto octave = static_cast<std::uint32_t>((cell - 1) / 16);
     const std::int32_t r = (cell - 1) % 16; // 2 * letter + sharp
-    // E has no sharp, so from F on the semitone is one less than r.
-    const std::int32_t semitone = r > 4 ? r - 1 : r;
+    const std::int32_t semitone = SemitoneOfLetterSharp(r);
     const auto word = 128 * octave + static_cast<std::uint32_t>(ConvChannel(track) + 4 + semitone);
     // Only the low 12 bits reach the file; cutting here keeps a code the piano never enters
     // (octave 8 and up) from overflowing, here or when the delay code is added.

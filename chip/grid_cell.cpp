@@ -10,8 +10,7 @@ ChipCell ChipCellOfCode(std::int32_t code)
     } else if (code != kCellEmpty && code != kCellEndSignal) {
         const std::int32_t octave = (code - 1) / 16;
         const std::int32_t r = (code - 1) % 16; // 2 * letter + sharp
-        // E has no sharp, so from F on the semitone is one less than r (as the compiler reads it).
-        const std::int32_t semitone = r > 4 ? r - 1 : r;
+        const std::int32_t semitone = SemitoneOfLetterSharp(r);
         cell.note = CellNote::Note;
         cell.octave = static_cast<std::int8_t>(octave + semitone / 12);
         cell.semitone = static_cast<std::int8_t>(semitone % 12);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // Pitches in cents above C of octave 0, the grid's lowest note: octave × 1200 + semitone × 100.
 // A of octave 4 (4 × 1200 + 900 cents) is 440 Hz, in equal temperament.
@@ -11,9 +10,6 @@ constexpr std::int32_t NoteCents(std::int32_t octave, std::int32_t semitone)
 {
     return octave * 1200 + semitone * 100;
 }
-
-// A note's name as the grid shows it without the blank: "C#3", "A4".
-std::string NoteName(std::int32_t octave, std::int32_t semitone);
 
 // The equal-tempered frequency of a pitch, in Hz.
 double CentsFrequency(double cents);

@@ -2,6 +2,7 @@
 
 #include "note_pitch.h"
 #include "player/chip_timeline.h"
+#include "player/command_word.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ PsgNote PsgNoteDivider(std::int32_t octave, std::int32_t semitone)
     PsgNote note;
     note.divider = PsgDividerOf(NoteCents(octave, semitone));
     if (note.divider == 0) {
-        note.refusal = NoteName(octave, semitone)
+        note.refusal = std::string(SemitoneName(semitone % 12)) + std::to_string(octave)
             + " is below the PSG's lowest note, A2 (its divider would exceed 1023)";
     }
     return note;

@@ -1,5 +1,7 @@
 #include "voices.h"
 
+#include "player/command_word.h"
+
 #include <algorithm>
 
 namespace {
@@ -46,7 +48,8 @@ private:
         const auto found = m_song.kit.find(KitKey(cell.octave, cell.semitone));
         if (found == m_song.kit.end() || found->second >= m_song.samples.size()) {
             out.problem(m_track, step,
-                "the drum kit has no sample for " + NoteName(cell.octave, cell.semitone));
+                std::string("the drum kit has no sample for ") + SemitoneName(cell.semitone % 12)
+                    + std::to_string(cell.octave));
             return;
         }
         const std::vector<std::uint8_t>& data = m_song.samples[found->second].data;

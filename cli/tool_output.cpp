@@ -3,9 +3,8 @@
 #include "commands.h"
 #include "tool_messages.h"
 
+#include "output/same_file.h"
 #include "patch/patch_file.h"
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -73,19 +72,14 @@ int RefuseOutputOntoInput(const Arguments& a, std::FILE* err)
 {
     if (a.output.empty() || a.output == kStandardOutput)
         return kExitOk;
-    struct stat output { };
-    if (::stat(a.output.c_str(), &output) != 0)
-        return kExitOk;
     // FILE (a patch of an OPM bank named without its choice) and the files of --song, --patch.
     std::vector<std::string> inputs = OtherInputs(a);
     inputs.insert(inputs.begin(), SplitPatchChoice(a.input).path);
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        struct stat input { };
-        if (::stat(inputs[i].c_str(), &input) == 0 && input.st_dev == output.st_dev
-            && input.st_ino == output.st_ino)
-            return Fail(err, a.output,
-                "cannot write: it is the input file" + (i == 0 ? "" : " " + ShownName(inputs[i]))
-                    + ", which stays as it was");
-    }
-    return kExitOk;
+    const std::string replaced = InputReplacedBy(a.output, inputs);
+    if (replaced.empty())
+        return kExitOk;
+    return Fail(err, a.output,
+        "cannot write: it is the input file"
+            + (replaced == inputs.front() ? "" : " " + ShownName(replaced))
+            + ", which stays as it was");
 }

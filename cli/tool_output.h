@@ -42,6 +42,6 @@ int WriteToolOutput(
 
 // 0 when -o names another file than every input (FILE, --song's, --patch's); otherwise the
 // message "NAME: cannot write: it is the input file, which stays as it was" (naming the file
-// when it is --song's or --patch's) and exit status 1. Same device and inode: any path, link or
-// hard link.
+// when it is --song's or --patch's) and exit status 1. Same device and inode (output/same_file.h):
+// any path, link or hard link.
 int RefuseOutputOntoInput(const Arguments& a, std::FILE* err);

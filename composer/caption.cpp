@@ -1,7 +1,8 @@
 #include "caption.h"
 
-std::string ComposerCaption(const std::string& fileName, bool modified)
+std::string ComposerCaption(const std::string& fileName, bool modified, bool noRecoveryCopy)
 {
     return (fileName.empty() ? std::string("Untitled") : fileName) + (modified ? "*" : "")
-        + " - Tarnvel Ombrix Tracker v1.87";
+        + " - Tarnvel Ombrix Tracker v1.87"
+        + (modified && noRecoveryCopy ? " (no recovery copy)" : "");
 }

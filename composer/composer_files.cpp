@@ -6,6 +6,7 @@
 
 #include "editor/form1.h"
 #include "output/output_file.h"
+#include "output/same_file.h"
 #include "songfile/music_import.h"
 #include "songfile/song_file.h"
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <csignal>
 #include <string_view>
 #include <utility>
 
@@ -41,7 +43,7 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
 {
     OpenedFile opened;
     const ReadResult read
-        = ReadWholeFile(path.toStdString(), std::max(kMaxSongFileSize, kMaxMusicDataSize));
+        = ReadRegularFile(path.toStdString(), std::max(kMaxSongFileSize, kMaxMusicDataSize));
     if (!read.ok) {
         opened.problem = QString::fromStdString(read.error.reason);
         return opened;
@@ -59,6 +61,7 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
         if (!opened.song.outputFile.empty())
             opened.song.outputFile = ResolvedOutputPath(opened.song.outputFile, FolderOf(path));
         opened.note = QString::fromStdString(song.warning);
+        opened.skippedLines = song.skippedLines;
         opened.ok = true;
         return opened;
     }
@@ -86,7 +89,7 @@ QString ComposerMode::startProblem(const QString& path, const OpenedFile& opened
 
 void ComposerMode::openAtStart(const QString& path, const OpenedFile& opened)
 {
-    loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
+    loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong, opened.skippedLines);
     if (!opened.note.isEmpty()) {
         m_startPath = path;
         m_startNote = opened;
@@ -109,14 +112,16 @@ bool ComposerMode::openFile(const QString& path)
         showProblem("Open failed", "Cannot open " + Quoted(path) + ":\r\n" + opened.problem);
         return false;
     }
-    loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong);
+    loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong, opened.skippedLines);
     if (!opened.note.isEmpty())
         showNote(path, opened);
     return true;
 }
 
-void ComposerMode::loadSong(const SongDocument& song, const QString& path, bool saved)
+void ComposerMode::loadSong(const SongDocument& song, const QString& path, bool saved,
+    std::vector<std::string> skippedLines)
 {
+    m_unknownLines = std::move(skippedLines);
     m_history.clear();
     if (!saved)
         m_history.markUnsaved();
@@ -128,9 +133,45 @@ void ComposerMode::loadSong(const SongDocument& song, const QString& path, bool 
         m_recovery->removeCopy();
 }
 
+bool ComposerMode::mayDropUnknownLines()
+{
+    if (m_unknownLines.empty())
+        return true;
+    constexpr std::size_t kListed = 12;
+    QString lines;
+    for (std::size_t i = 0; i < m_unknownLines.size() && i < kListed; ++i)
+        lines += "\n" + QString::fromStdString(m_unknownLines[i]);
+    if (m_unknownLines.size() > kListed)
+        lines += "\n... and " + QString::number(m_unknownLines.size() - kListed) + " more";
+    QMessageBox box(QMessageBox::Warning, "Save Music File",
+        "The song was read from a file with " + QString::number(m_unknownLines.size())
+            + (m_unknownLines.size() == 1 ? " line" : " lines")
+            + " this program does not know (a newer program's facts). Saving leaves "
+            + (m_unknownLines.size() == 1 ? "it" : "them") + " out:" + lines,
+        QMessageBox::Save | QMessageBox::Cancel, &m_window);
+    box.setObjectName("UnknownLinesBox");
+    box.setInformativeText("Save without them?");
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Save;
+}
+
+bool ComposerMode::mayWriteOver(const QString& target, const QString& title)
+{
+    const std::string inputs[] = { m_filePath.toStdString() };
+    const std::string replaced = InputReplacedBy(target.toStdString(), inputs);
+    if (replaced.empty())
+        return true;
+    showProblem(title,
+        "Cannot write " + Quoted(target) + ": it is the open song's file "
+            + Quoted(QString::fromStdString(replaced)) + ", which stays as it was.");
+    return false;
+}
+
 bool ComposerMode::saveTo(const QString& path)
 {
     noticeChanges();
+    if (!mayDropUnknownLines())
+        return false;
     SongDocument stored = m_shown;
     if (!stored.outputFile.empty())
         stored.outputFile = StoredOutputPath(stored.outputFile, FolderOf(path));
@@ -143,6 +184,7 @@ bool ComposerMode::saveTo(const QString& path)
         return false;
     }
     m_filePath = path;
+    m_unknownLines.clear();
     m_history.markSaved();
     if (m_recovery)
         m_recovery->removeCopy();
@@ -212,6 +254,17 @@ bool ComposerMode::mayDropSong(const QString& why)
 
 void ComposerMode::closeWindow(QCloseEvent* event)
 {
+    // The session ends (SIGTERM at shutdown, SIGHUP when the terminal goes): nobody is there
+    // to answer, so the song goes to its recovery copy at once, which the next start offers.
+    const int signal = m_window.property(kClosingSignal).toInt();
+    if ((signal == SIGTERM || signal == SIGHUP) && isModified()) {
+        m_recoveryTimer.stop();
+        writeRecoveryCopy();
+        if (m_recovery && m_recoveryProblem.isEmpty()) {
+            event->accept();
+            return; // the copy stays for the next start
+        }
+    }
     if (!mayDropSong("closing")) {
         event->ignore();
         return;

@@ -244,8 +244,8 @@ void ComposerMode::songWasChanged()
 void ComposerMode::updateCaption()
 {
     const QString name = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).fileName();
-    m_window.setWindowTitle(
-        QString::fromStdString(ComposerCaption(name.toStdString(), m_history.isModified())));
+    m_window.setWindowTitle(QString::fromStdString(
+        ComposerCaption(name.toStdString(), m_history.isModified(), !m_recoveryProblem.isEmpty())));
 }
 
 void ComposerMode::mnuUndo_Click()

@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class Form1;
 class NoteEntry;
@@ -43,6 +45,7 @@ public:
         bool isSong = false;
         QString problem; // why it cannot be opened: "line 7: ..."
         QString note; // what the user should know about what was opened
+        std::vector<std::string> skippedLines; // lines a newer program wrote, which saving drops
     };
     // Reads a file to open; needs no window (the command line's file is read before any).
     static OpenedFile readFile(const QString& path);
@@ -73,6 +76,9 @@ public:
     NoteEntry* noteEntry() const { return m_noteEntry; }
     QString songFilePath() const { return m_filePath; }
     bool isModified() const { return m_history.isModified(); }
+    // The one check before a command of the window writes `target`: false, after a box titled
+    // `title`, when it is a file the song is read from (the open song file, by any path or link).
+    bool mayWriteOver(const QString& target, const QString& title);
 
     // --- The commands (the menu items call these) ---
     bool openFile(const QString& path); // a song file or music data; false when not opened
@@ -101,12 +107,19 @@ private:
     // Shows the song with `edit` undone or redone by `apply` (nothing when there is none).
     void showHistoryStep(
         const SongEdit* edit, void (*apply)(SongDocument& song, const SongEdit& edit));
-    void loadSong(const SongDocument& song, const QString& path, bool saved);
+    void loadSong(const SongDocument& song, const QString& path, bool saved,
+        std::vector<std::string> skippedLines = {});
+    // Before a save drops lines of the file opened that this program does not know: asks.
+    bool mayDropUnknownLines();
     void updateCaption();
     // Save / Discard / Cancel when the song has unsaved changes; true when it may go.
     bool mayDropSong(const QString& why);
     void closeWindow(QCloseEvent* event);
     void writeRecoveryCopy();
+    // Opens the recovery store once; false, with the problem shown, when no copy can be kept.
+    bool openRecoveryStore();
+    // Why no recovery copy is kept now ("" once one is): on standard error and in the caption.
+    void setRecoveryProblem(const QString& problem);
     // A chosen output file that is there and is not music data (a song file may name any
     // file): asks before the build replaces it.
     bool mayReplaceOutputFile();
@@ -117,10 +130,12 @@ private:
     SongDocument m_shown; // the song as last seen in the window
     UndoHistory m_history;
     QString m_filePath; // the song file, empty while Untitled
+    std::vector<std::string> m_unknownLines; // read and skipped; saving drops them
     bool m_applying = false; // the window is being set from the song: no change to notice
     bool m_noticeQueued = false;
     QTimer m_recoveryTimer;
     std::unique_ptr<RecoveryStore> m_recovery;
+    QString m_recoveryProblem; // why no recovery copy is kept, while none is
     QString m_startPath;
     OpenedFile m_startNote; // the file opened at start, while its note waits
     QAction* m_undo = nullptr;

@@ -9,59 +9,69 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
-namespace {
-
-QString RecoveryFolder()
+bool ComposerMode::openRecoveryStore()
 {
-    // Named for the program, whatever its executable's file is called.
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return data.isEmpty() ? QString() : data + "/tarnvel-ombrix-tracker/recovery";
+    if (m_recovery)
+        return true;
+    const std::string folder = RecoveryFolder();
+    if (folder.empty()) {
+        setRecoveryProblem("neither XDG_DATA_HOME nor HOME names a data folder to keep it in");
+        return false;
+    }
+    m_recovery = std::make_unique<RecoveryStore>(folder);
+    if (const OutError e = m_recovery->open(); e.failed()) {
+        m_recovery.reset();
+        setRecoveryProblem(QString::fromStdString(e.message));
+        return false;
+    }
+    return true;
 }
 
-} // namespace
+void ComposerMode::setRecoveryProblem(const QString& problem)
+{
+    if (problem == m_recoveryProblem)
+        return;
+    if (!problem.isEmpty())
+        qWarning("No recovery copy of the song is kept: %s", qPrintable(problem));
+    m_recoveryProblem = problem;
+    updateCaption();
+}
 
 void ComposerMode::writeRecoveryCopy()
 {
-    if (!m_recovery) {
-        const QString folder = RecoveryFolder();
-        if (folder.isEmpty())
-            return;
-        m_recovery = std::make_unique<RecoveryStore>(folder.toStdString());
-        if (const OutError e = m_recovery->open(); e.failed()) {
-            qWarning("No recovery copy: %s", e.message.c_str());
-            m_recovery.reset();
-            return;
-        }
-    }
+    // A store that could not be opened is tried again at each change: the folder may be back.
+    if (!openRecoveryStore())
+        return;
     noticeChanges();
     if (!m_history.isModified()) {
         m_recovery->removeCopy();
+        setRecoveryProblem({});
         return;
     }
     const OutError e = m_recovery->writeCopy(WriteSongFile(m_shown), m_filePath.toStdString());
-    if (e.failed())
-        qWarning("The recovery copy could not be written: %s", e.message.c_str());
+    setRecoveryProblem(e.failed() ? QString::fromStdString(e.message) : QString());
 }
 
 void ComposerMode::offerRecovery()
 {
-    const QString folder = RecoveryFolder();
-    if (folder.isEmpty())
+    if (!openRecoveryStore())
         return;
-    if (!m_recovery) {
-        m_recovery = std::make_unique<RecoveryStore>(folder.toStdString());
-        if (const OutError e = m_recovery->open(); e.failed()) {
-            qWarning("No recovery copy: %s", e.message.c_str());
-            m_recovery.reset();
-            return;
-        }
-    }
     for (const RecoveryStore::Orphan& orphan : m_recovery->claimOrphans()) {
         const SongFileRead read = ReadSongFile(orphan.song);
         if (!read.ok) {
-            m_recovery->discard(orphan); // a copy cut short cannot be restored
+            // Kept where the user can read it, never deleted unseen: it may hold a newer
+            // program's song, or most of one.
+            const std::string kept = m_recovery->setAside(orphan);
+            const QString text = "A recovery copy of the song \""
+                + QString::fromStdString(orphan.origin.empty() ? "Untitled" : orphan.origin)
+                + "\" cannot be read: " + QString::fromStdString(read.errorText()) + ".";
+            qWarning("%s It is kept as %s", qPrintable(text), QuotedName(kept).c_str());
+            QMessageBox box(QMessageBox::Warning, "Restore Song", text, QMessageBox::Ok, &m_window);
+            box.setObjectName("UnreadableRecoveryBox");
+            box.setInformativeText("It is kept as " + QString::fromStdString(QuotedName(kept))
+                + ": open it with a text editor to take what it holds.");
+            box.exec();
             continue;
         }
         const QString origin = QString::fromStdString(orphan.origin);

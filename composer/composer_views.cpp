@@ -35,6 +35,10 @@ void ComposerMode::mnuStructure_Click()
 bool ComposerMode::mayReplaceOutputFile()
 {
     const std::string& chosen = song().outputFile;
+    const QString target = chosen.empty() ? QCoreApplication::applicationDirPath() + "/output.bin"
+                                          : QString::fromStdString(chosen);
+    if (!mayWriteOver(target, "Build Music Data!"))
+        return false;
     if (chosen.empty())
         return true;
     struct stat st { };
@@ -42,7 +46,7 @@ bool ComposerMode::mayReplaceOutputFile()
         return true; // nothing there to lose
     bool musicData = false;
     if (S_ISREG(st.st_mode)) {
-        const ReadResult read = ReadWholeFile(chosen, 16 * 1024 * 1024);
+        const ReadResult read = ReadRegularFile(chosen, 16 * 1024 * 1024);
         musicData = read.ok && CheckMusicFile(read.bytes).ok;
     }
     if (musicData)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
@@ -46,7 +47,7 @@ int TakeLock(const std::string& path)
 
 std::string ReadText(const std::string& path)
 {
-    const ReadResult read = ReadWholeFile(path, kMaxSongFileSize);
+    const ReadResult read = ReadRegularFile(path, kMaxSongFileSize);
     return read.ok ? std::string(read.bytes.begin(), read.bytes.end()) : std::string();
 }
 
@@ -56,6 +57,19 @@ std::span<const std::uint8_t> BytesOf(const std::string& text)
 }
 
 } // namespace
+
+std::string RecoveryFolder()
+{
+    // Named for the program, whatever its executable's file is called.
+    constexpr const char* kBelowData = "/tarnvel-ombrix-tracker/recovery";
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+        return data + std::string(kBelowData);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return home + std::string("/.local/share") + kBelowData;
+    return {};
+}
 
 RecoveryStore::RecoveryStore(std::string folder)
     : m_folder(std::move(folder))
@@ -176,3 +190,17 @@ void RecoveryStore::discard(const Orphan& orphan)
 }
 
 void RecoveryStore::release(const Orphan& orphan) { unlock(orphan.id); }
+
+std::string RecoveryStore::setAside(const Orphan& orphan)
+{
+    const std::string kept = m_folder + "/unreadable-" + orphan.id + ".txt";
+    const std::string text
+        = (orphan.origin.empty() ? std::string() : "# from " + orphan.origin + "\n") + orphan.song;
+    // Written whole before the copy goes, so that it is never lost between the two.
+    if (WriteFileAtomically(kept, BytesOf(text)).failed()) {
+        release(orphan);
+        return path(orphan.id, kCopy);
+    }
+    discard(orphan);
+    return kept;
+}

@@ -15,6 +15,11 @@
 //   <id>.lock     held by the running program
 //   <id>.ombrix   the song as a song file, written atomically
 //   <id>.origin   the song file's path, when the song had one
+// The folder of the recovery copies: "tarnvel-ombrix-tracker/recovery" in the user's data folder
+// (XDG_DATA_HOME when it is an absolute path, else ~/.local/share); "" when neither names one,
+// and then no copy is kept.
+std::string RecoveryFolder();
+
 class RecoveryStore {
 public:
     struct Orphan {
@@ -50,6 +55,9 @@ public:
     void discard(const Orphan& orphan);
     // Gives a claimed copy back, to be offered again at a later start.
     void release(const Orphan& orphan);
+    // Moves a claimed copy that does not read out of the way, as "unreadable-<id>.txt" in the
+    // folder (the song file's path, if any, on its first line), and frees its lock; its path.
+    std::string setAside(const Orphan& orphan);
 
 private:
     std::string path(const std::string& id, const char* extension) const;

@@ -49,6 +49,8 @@ void RomBuilding::mnuBuildRom_Click()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString target = dialog.selectedFiles().first();
+    if (!m_composer.mayWriteOver(target, "Build ROM"))
+        return;
 
     const auto problem = [&window](const QString& text) {
         QMessageBox box(QMessageBox::Warning, "Build ROM", text, QMessageBox::Ok, &window);

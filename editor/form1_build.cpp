@@ -77,8 +77,11 @@ void WatchCloseSignals(QWidget* window)
         return;
     g_closeNotifier = new QSocketNotifier(pipe, QSocketNotifier::Read, window);
     QObject::connect(g_closeNotifier, &QSocketNotifier::activated, window, [window] {
-        DrainSignalPipe();
+        const QPointer<QWidget> closing = window;
+        window->setProperty(kClosingSignal, DrainSignalPipe());
         window->close();
+        if (closing)
+            closing->setProperty(kClosingSignal, QVariant());
     });
     static bool installed = false;
     if (installed)

@@ -66,8 +66,13 @@ void QuietScrollBar::paintEvent(QPaintEvent* event)
         m_nextKept = (m_nextKept + 1) % m_kept.size();
         slot.look = look;
         slot.image = QImage(size(), static_cast<const QImage*>(device)->format());
+        // render() runs a paint of its own on the image; Qt takes that for a repaint nested in
+        // this one and warns ("Recursive repaint detected"), though it paints only the image.
+        // The bar counts as outside its paint event for it, and inside again after.
         m_drawingToKeep = true;
+        setAttribute(Qt::WA_WState_InPaintEvent, false);
         render(&slot.image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        setAttribute(Qt::WA_WState_InPaintEvent, true);
         m_drawingToKeep = false;
         kept = &slot;
     }

@@ -1,7 +1,8 @@
 // Any bytes through the song-file reader, and through the reading of music data into a song.
 // Besides the sanitizers' findings it stops on a broken promise: a file accepted that does not
-// save and read back to the same song, a file accepted without warning that does not save back
-// byte for byte, or a song read from music data that cannot be saved and read again.
+// save and read back to the same song, a file accepted without warning (and without a byte order
+// mark or CR LF line ends) that does not save back byte for byte, or a song read from music data
+// that cannot be saved and read again.
 #include "songfile/music_import.h"
 #include "songfile/song_file.h"
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SongFileRead read = ReadSongFile(text);
     if (read.ok) {
         RequireSavesAndReadsBack(read.song);
-        if (read.warning.empty())
+        if (read.warning.empty() && !read.rewritten)
             Require(WriteSongFile(read.song) == text);
     } else {
         Require(read.line >= 1 && !read.reason.empty());

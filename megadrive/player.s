@@ -1,10 +1,7 @@
-| The console player: plays the music data file (output.bin) on the Mega Drive.
+| The console player: plays a song on the Mega Drive through the sound driver on the Z80.
 |
-| The 68000 holds the Z80's bus for good and writes the YM2612 itself. Time is counted in
-| ticks by the vertical blank: a tick is a frame of an NTSC console (59.92 Hz), and a PAL
-| console (49.70 Hz) counts 1.2057 ticks a frame, so that a song keeps its tempo on both. A
-| step lasts T ticks; the first event starts on a vertical blank. The screen shows the title
-| and the step of the event now playing.
+| The 68000 loads the driver (sound_driver.inc), starts the song and shows its title and the
+| step of the event now playing, which it reads from the driver; the driver does the rest.
 |
 | The ROM builder appends the song block at `song`, the end of this image:
 |
@@ -13,44 +10,24 @@
 |   +42    six patches of 30 bytes, for the channel fields 0 1 2 4 5 6: the registers
 |          0x30 0x34 .. 0x9C (operators in register order 1 3 2 4), then 0xB0 and 0xB4
 |   +222   the music data file, byte for byte
-|
-| Registers while playing:
-|   a0 next group of three bytes     d7 0: next word is the first of its group, 1: second
-|   a1 0xA04000 (YM2612)             d6 tick at which the next event is due
-|   d5 T (frames per step)
 
-        .equ    YM,             0xA04000        | part I address; +1 data; +2/+3 part II
-        .equ    Z80_BUSREQ,     0xA11100
-        .equ    Z80_RESET,      0xA11200
         .equ    VERSION,        0xA10001
         .equ    TMSS,           0xA14000
         .equ    VDP_DATA,       0xC00000
         .equ    VDP_CTRL,       0xC00004
 
-        .equ    TICKS,          0xFF0000        | long: ticks since power-on
-        .equ    FRACTION,       0xFF0004        | word: the fraction of a tick
-        .equ    FRACTION_STEP,  0xFF0006        | word: what a frame adds to it
-        .equ    PASS_START,     0xFF0008        | long: tick at which this pass began
-        .equ    STEP,           0xFF000C        | long: the step now playing (for the screen)
+        .equ    FRAMES,         0xFF0000        | long: vertical blanks since power-on
         .equ    SHOWN_STEP,     0xFF0010        | long: the step shown
         .equ    PLAYING_STEP,   0xFF0014        | long: the step of the last event
         .equ    DIGITS,         0xFF0018        | 5 bytes: the step in decimal
 
-        .equ    SONG_FLAGS,     0
         .equ    SONG_TITLE,     2
-        .equ    SONG_PATCHES,   42
-        .equ    SONG_MUSIC,     222
-        .equ    PATCH_SIZE,     30
 
         | The screen: plane A at 0xC000, 64 cells a row; the title and the step in 40 columns.
         .equ    TITLE_AT,       0x40000003 + ((11 * 128) << 16)
         .equ    STEP_LABEL_AT,  0x40000003 + ((14 * 128 + 15 * 2) << 16)
         .equ    STEP_AT,        0x40000003 + ((14 * 128 + 20 * 2) << 16)
         .equ    STEP_PALETTE,   0x2000          | palette line 1: green digits
-
-        | Ticks per frame as 1 + n / 65536: 1 on NTSC, 59.922743 / 49.701460 on PAL.
-        .equ    NTSC_FRACTION,  0
-        .equ    PAL_FRACTION,   13478
 
         .text
         .global _start
@@ -82,212 +59,32 @@ reset:
         beq.s   1f
         move.l  #0x53454741, TMSS               | "SEGA": the console's security check
 1:
-        move.w  #0x0100, Z80_BUSREQ             | take the Z80's bus ...
-        move.w  #0x0100, Z80_RESET              | ... with the Z80 (and the YM2612) out of reset
-2:      btst    #0, Z80_BUSREQ
-        bne.s   2b
-
         lea     0xFF0000, %a0                   | clear the variables
         moveq   #31, %d0
 3:      clr.l   (%a0)+
         dbra    %d0, 3b
         move.l  #-1, SHOWN_STEP                 | the step is drawn at once
-        move.w  #NTSC_FRACTION, FRACTION_STEP
-        btst    #6, VERSION                     | 1: a 50 Hz console
-        beq.s   4f
-        move.w  #PAL_FRACTION, FRACTION_STEP
-4:
         bsr     video_init
-        lea     YM, %a1
-        bsr     chip_init
+        lea     sound_table(%pc), %a0
+        bsr     sound_load
         move.w  #0x2000, %sr                    | vertical blank interrupts on
-
-        moveq   #0, %d5
-        move.b  song+SONG_MUSIC+2, %d5          | T; 0 stands for 64
-        bne.s   5f
-        moveq   #64, %d5
-5:
-        move.l  TICKS, %d6                      | the first event on a vertical blank
-6:      cmp.l   TICKS, %d6
-        beq.s   6b
-        move.l  TICKS, %d6
-
-from_the_top:
-        move.l  %d6, PASS_START
-        lea     song+SONG_MUSIC+5, %a0
-        moveq   #0, %d7
-        clr.l   STEP
-play:
-        bsr     next_word
-        tst.w   %d0
-        bmi.s   end_mark
-        bsr     event
-        move.l  STEP, PLAYING_STEP
-        move.w  %d0, %d1                        | the delay: 0, 1, 2 or 4 steps of T ticks
-        rol.w   #6, %d1
-        andi.l  #3, %d1
-        move.b  delay_steps(%pc,%d1.w), %d1
-        add.l   %d1, STEP
-        mulu.w  %d5, %d1
-        add.l   %d1, %d6
-7:      bsr     show_step
-        move.l  TICKS, %d1
-        sub.l   %d6, %d1
-        bmi.s   7b
-        bra.s   play
-
-delay_steps:
-        .byte   0, 1, 2, 4
-
-end_mark:
-        bsr     all_keys_off
-        move.b  song+SONG_FLAGS, %d0            | (btst on a PC-relative byte fails in BlastEm)
-        btst    #0, %d0
-        beq.s   stopped
-        cmp.l   PASS_START, %d6                 | a song of no length would spin here
-        bne.s   from_the_top
-stopped:
-        bsr     show_step
-        bra.s   stopped
-
-| The next command word into d0 (12 bits), or -1 at the end mark. A group of three bytes
-| holds two words: byte 0 and the high nibble of byte 1, then byte 2 and its low nibble.
-next_word:
         moveq   #0, %d0
-        tst.b   %d7
-        bne.s   1f
-        move.b  (%a0), %d0
-        cmpi.b  #0xFF, %d0
-        beq.s   3f
-        move.b  1(%a0), %d1
-        lsr.b   #4, %d1
-        bra.s   2f
-1:      move.b  2(%a0), %d0
-        cmpi.b  #0xFF, %d0
-        beq.s   3f
-        move.b  1(%a0), %d1
-        andi.b  #0x0F, %d1
-        addq.l  #3, %a0
-2:      lsl.w   #4, %d0
-        or.b    %d1, %d0
-        bchg    #0, %d7                         | the other word of the group next
-        rts
-3:      moveq   #-1, %d0
-        rts
+        bsr     sound_play
+showing:
+        move.l  FRAMES, %d1                     | once a frame
+1:      cmp.l   FRAMES, %d1
+        beq.s   1b
+        bsr     sound_step
+        move.l  %d0, PLAYING_STEP
+        bsr     show_step
+        bra.s   showing
 
-| Plays the event of the word in d0 (kept): a note keys its channel off, sets its pitch and
-| keys all four operators on; a key-off keys its channel off; a rest only waits.
-event:
-        move.w  %d0, -(%sp)
-        move.w  %d0, %d2
-        lsr.w   #4, %d2
-        andi.w  #7, %d2                         | d2: channel field
-        move.w  %d0, %d3
-        andi.w  #15, %d3                        | d3: key
-        bne.s   1f
-        move.b  #0x28, %d0                      | key-off
-        move.b  %d2, %d1
-        bsr     ym_write1
-        bra.s   9f
-1:      cmpi.w  #4, %d3
-        bcs.s   9f                              | a rest
-        move.b  #0x28, %d0                      | the channel off first
-        move.b  %d2, %d1
-        bsr     ym_write1
-        subq.w  #4, %d3
-        add.w   %d3, %d3
-        move.w  fnumbers(%pc,%d3.w), %d3        | d3: F-number of the semitone
-        move.w  (%sp), %d1                      | block = octave, then F-number bits 10..8
-        lsr.w   #4, %d1
-        andi.b  #0x38, %d1
-        move.w  %d3, %d0
-        lsr.w   #8, %d0
-        or.b    %d0, %d1
-        move.b  #0xA4, %d0
-        bsr     ym_channel
-        move.b  #0xA0, %d0
-        move.b  %d3, %d1
-        bsr     ym_channel
-        move.b  #0x28, %d0                      | all four operators on
-        move.b  %d2, %d1
-        ori.b   #0xF0, %d1
-        bsr     ym_write1
-9:      move.w  (%sp)+, %d0
-        rts
+        .balign 2
+sound_table:
+        .byte   1, 0, 0, 0
+        .long   song
 
-fnumbers:
-        .word   644, 681, 722, 765, 810, 858, 910, 964, 1021, 1081, 1146, 1214
-
-channel_fields:
-        .byte   0, 1, 2, 4, 5, 6
-
-all_keys_off:
-        lea     channel_fields(%pc), %a3
-        moveq   #5, %d3
-1:      move.b  #0x28, %d0
-        move.b  (%a3)+, %d1
-        bsr     ym_write1
-        dbra    %d3, 1b
-        rts
-
-| Writes d1 to the register d0 + channel of the channel field d2 (0 1 2 on part I, 4 5 6 on
-| part II); changes d0.
-ym_channel:
-        add.b   %d2, %d0
-        btst    #2, %d2
-        beq.s   ym_write1
-        subq.b  #4, %d0
-        bra.s   ym_write2
-
-| Writes d1 to the register d0 of part I (ym_write1) or part II (ym_write2), each byte once
-| the chip is no longer busy.
-ym_write1:
-        btst    #7, (%a1)
-        bne.s   ym_write1
-        move.b  %d0, (%a1)
-1:      btst    #7, (%a1)
-        bne.s   1b
-        move.b  %d1, 1(%a1)
-        rts
-ym_write2:
-        btst    #7, (%a1)
-        bne.s   ym_write2
-        move.b  %d0, 2(%a1)
-1:      btst    #7, (%a1)
-        bne.s   1b
-        move.b  %d1, 3(%a1)
-        rts
-
-| The chip's set-up before the first event: LFO, timers and DAC off (channel 6 is FM), every
-| channel keyed off, then each channel's patch.
-chip_init:
-        moveq   #0, %d1
-        move.b  #0x22, %d0
-        bsr     ym_write1
-        move.b  #0x27, %d0
-        bsr     ym_write1
-        move.b  #0x2B, %d0
-        bsr     ym_write1
-        bsr     all_keys_off
-        lea     song+SONG_PATCHES, %a2
-        lea     channel_fields(%pc), %a3
-        moveq   #5, %d4
-1:      move.b  (%a3)+, %d2
-        move.b  #0x30, %d3
-        moveq   #27, %d6
-2:      move.b  %d3, %d0
-        move.b  (%a2)+, %d1
-        bsr     ym_channel
-        addq.b  #4, %d3
-        dbra    %d6, 2b
-        move.b  #0xB0, %d0
-        move.b  (%a2)+, %d1
-        bsr     ym_channel
-        move.b  #0xB4, %d0
-        move.b  (%a2)+, %d1
-        bsr     ym_channel
-        dbra    %d4, 1b
-        rts
+        .include "sound_driver.inc"
 
 | The VDP: registers with the display off, VRAM cleared, two colours, the font as tiles 0x20..
 | 0x5F, the title and "STEP", then the display on.
@@ -385,16 +182,10 @@ show_step:
 font:
         .include "font.inc"
 
-| Vertical blank: acknowledge, then count 1 + FRACTION_STEP / 65536 ticks.
+| Vertical blank: acknowledge and count it.
 vblank:
         tst.w   VDP_CTRL
-        move.l  %d0, -(%sp)
-        move.w  FRACTION_STEP, %d0
-        add.w   %d0, FRACTION
-        bcc.s   1f
-        addq.l  #1, TICKS
-1:      addq.l  #1, TICKS
-        move.l  (%sp)+, %d0
+        addq.l  #1, FRAMES
         rte
 
 ignore:

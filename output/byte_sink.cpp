@@ -8,10 +8,16 @@
 
 OutError OutError::Make(std::string_view action, std::string_view path, int code)
 {
+    return Make(action, path, code, std::strerror(code != 0 ? code : EIO));
+}
+
+OutError OutError::Make(
+    std::string_view action, std::string_view path, int code, std::string_view reason)
+{
     OutError error;
     error.code = code != 0 ? code : EIO;
     error.path = path;
-    error.reason = std::strerror(error.code);
+    error.reason = reason;
     error.message = "Cannot " + std::string(action) + " " + QuotedName(path) + ": " + error.reason;
     return error;
 }
@@ -50,6 +56,13 @@ void ByteSink::fail(std::string_view action, std::string_view path, int code)
 {
     if (!failed())
         m_error = OutError::Make(action, path, code);
+}
+
+void ByteSink::fail(
+    std::string_view action, std::string_view path, int code, std::string_view reason)
+{
+    if (!failed())
+        m_error = OutError::Make(action, path, code, reason);
 }
 
 MemorySink::MemorySink(std::vector<std::uint8_t>& out, std::size_t capacity)

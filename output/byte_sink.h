@@ -23,6 +23,9 @@ struct OutError {
     // "Cannot <action> "<path>": <reason of code>", the path quoted and escaped (QuotedName).
     // A code of 0 counts as EIO: a failure always has a reason.
     static OutError Make(std::string_view action, std::string_view path, int code);
+    // The same with the program's own words for the reason, where the system's would mislead.
+    static OutError Make(
+        std::string_view action, std::string_view path, int code, std::string_view reason);
 };
 
 // Where a writer's bytes go. A sink keeps its first failure and refuses everything after it, so
@@ -44,6 +47,7 @@ public:
 protected:
     // Keeps the first failure (OutError::Make).
     void fail(std::string_view action, std::string_view path, int code);
+    void fail(std::string_view action, std::string_view path, int code, std::string_view reason);
 
 private:
     virtual bool doWrite(std::span<const std::uint8_t> bytes) = 0;

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +69,40 @@ std::string TemporaryPattern(const std::string& target)
     return folder + "." + base + kTempSuffix;
 }
 
+// Whether the user may not write the file: for root, whom the system lets write anything, a
+// file without any write permission counts as read-only too, as it does for editors.
+bool IsReadOnly(const std::string& path, const struct stat& info)
+{
+    if (::geteuid() == 0)
+        return (info.st_mode & 0222) == 0;
+    return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
+// Removes the temporary files of earlier writes of the same target that no program holds any
+// more (a write killed with SIGKILL leaves its file behind): each writer holds a lock on its own.
+void RemoveAbandonedTemporaries(const std::string& pattern)
+{
+    const std::string folder = FolderOf(pattern);
+    const std::string prefix = BaseOf(pattern).substr(0, BaseOf(pattern).size() - 6);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info { };
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
 void SyncFolder(const std::string& path)
 {
     // Makes the new name itself durable; the file's bytes are already safe, so a folder that
@@ -105,24 +141,41 @@ bool OutputFile::open()
             fail("create", m_path, EISDIR);
             return false;
         }
-        if (!S_ISREG(info.st_mode)) {
-            const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            if (fd < 0) {
-                fail("create", m_path, errno);
-                return false;
-            }
-            m_fd = fd;
-            m_ownsFd = true;
-            m_inPlace = true;
-            m_buffer.reserve(kBufferSize);
-            return true;
+        if (!S_ISREG(info.st_mode))
+            return openInPlace(target);
+        if (IsReadOnly(target, info)) {
+            fail("replace", m_path, EACCES,
+                "it is read-only (make it writable to replace it, e.g. chmod u+w)");
+            return false;
         }
+        m_replaced = info;
+        m_replacing = true;
     }
     if (BaseOf(target).empty()) {
         fail("create", m_path, EISDIR);
         return false;
     }
+    RemoveAbandonedTemporaries(TemporaryPattern(target));
     return openTemporary(target);
+}
+
+bool OutputFile::openInPlace(const std::string& target)
+{
+    // Without waiting: a pipe that no program reads would otherwise hold the writer for good.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENXIO)
+            fail("write", m_path, ENXIO, "it is a pipe that no program reads");
+        else
+            fail("create", m_path, errno);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fd = fd;
+    m_ownsFd = true;
+    m_inPlace = true;
+    m_buffer.reserve(kBufferSize);
+    return true;
 }
 
 bool OutputFile::openTemporary(const std::string& target)
@@ -136,9 +189,25 @@ bool OutputFile::openTemporary(const std::string& target)
             name[i] = kNameCharacters[::arc4random_uniform(sizeof kNameCharacters - 1)];
         // Named before it exists, so that a signal can never leave it behind unnoticed.
         NoteTemporaryFile(name.c_str());
-        // 0666 under the umask, as any new file of the user's would be.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // 0666 under the umask, as any new file of the user's would be; a file that replaces
+        // another starts private and takes the old one's mode below.
+        const int fd = ::open(
+            name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_replacing ? 0600 : 0666);
         if (fd >= 0) {
+            // Held while this program writes it, so that no other save takes it for abandoned;
+            // one that took and removed it in the instant before is seen, and a new name tried.
+            struct stat own { };
+            if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+                ::close(fd);
+                NoteTemporaryFile("");
+                continue;
+            }
+            if (m_replacing) {
+                // The group only where the user may give it; the mode always.
+                [[maybe_unused]] const int grouped
+                    = ::fchown(fd, static_cast<uid_t>(-1), m_replaced.st_gid);
+                ::fchmod(fd, m_replaced.st_mode & 0777);
+            }
             m_fd = fd;
             m_ownsFd = true;
             m_tempPath = std::move(name);
@@ -147,6 +216,11 @@ bool OutputFile::openTemporary(const std::string& target)
         }
         const int code = errno;
         NoteTemporaryFile("");
+        if (code == ENOENT && m_replacing) {
+            // The file is there but its folder makes no files (a kernel status file, say).
+            fail("replace", m_path, ENOENT, "its folder takes no new file to replace it with");
+            return false;
+        }
         if (code != EEXIST) {
             fail("create", m_path, code);
             return false;
@@ -247,7 +321,9 @@ OutError WriteFileAtomically(const std::string& path, std::span<const std::uint8
     return file.error();
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
+namespace {
+
+ReadResult ReadFile(const std::string& path, std::size_t maxSize, bool regularOnly)
 {
     ReadResult result;
     const auto fail = [&](int code) {
@@ -255,7 +331,9 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
         result.bytes.clear();
         return result;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without waiting for a writer when only a regular file will do.
+    const int fd
+        = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0)
         return fail(errno);
     struct stat info { };
@@ -263,6 +341,12 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
         const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(fd);
         return fail(code);
+    }
+    if (regularOnly && !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.error
+            = OutError::Make("read", path, EINVAL, "it is not a regular file (a pipe or a device)");
+        return result;
     }
     std::uint8_t buffer[65536];
     for (;;) {
@@ -288,4 +372,16 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
     ::close(fd);
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize)
+{
+    return ReadFile(path, maxSize, false);
+}
+
+ReadResult ReadRegularFile(const std::string& path, std::size_t maxSize)
+{
+    return ReadFile(path, maxSize, true);
 }

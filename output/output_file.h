@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // Every file the program and its tools write goes through here, so that a file appears under its
@@ -17,7 +18,11 @@
 // - a symbolic link stays a link: the file it names is replaced, or created when it does not
 //   exist yet;
 // - a device or a pipe (/dev/null, a FIFO) is written in place, since nothing can be renamed
-//   over it.
+//   over it; a pipe that no program reads is refused at once rather than waited for;
+// - a file replaced keeps its mode and, where the user may give it, its group; a read-only one
+//   (no write permission for the user) is refused, not replaced;
+// - each writer holds a lock (flock) on its temporary file; one left by a write that was killed
+//   (SIGKILL) is removed by the next write of the same target.
 // POSIX only.
 
 // Writes `bytes` as the whole file at `path`; the first failure, or a default OutError.
@@ -49,6 +54,7 @@ private:
     void doDiscard() override;
     bool flushBuffer();
     bool openTemporary(const std::string& target);
+    bool openInPlace(const std::string& target);
 
     std::string m_path; // as the caller named it, for messages
     std::string m_target; // the file that gets the bytes: m_path, or what a link there names
@@ -56,6 +62,8 @@ private:
     int m_fd = -1;
     bool m_ownsFd = false;
     bool m_inPlace = false;
+    bool m_replacing = false; // a regular file is there: the new one takes its mode and group
+    struct stat m_replaced { };
     std::vector<std::uint8_t> m_buffer;
 };
 
@@ -67,3 +75,6 @@ struct ReadResult {
 
 // Reads a whole file; refuses folders and files longer than `maxSize` bytes.
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxSize);
+// The same for a file the user picks in a window: a pipe or a device is refused at once, never
+// waited on.
+ReadResult ReadRegularFile(const std::string& path, std::size_t maxSize);

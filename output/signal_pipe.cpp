@@ -11,11 +11,12 @@ volatile std::sig_atomic_t g_arrived = 0;
 int g_pipe[2] = { -1, -1 };
 
 // All a handler may safely do: note the signal, and wake the loop through the pipe.
-extern "C" void NoteSignal(int)
+// The byte is the signal's number, so that the loop knows which came.
+extern "C" void NoteSignal(int signal)
 {
     g_arrived = 1;
     const int savedErrno = errno;
-    const char byte = 1;
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
     errno = savedErrno;
 }
@@ -58,12 +59,15 @@ SignalsToPipe::~SignalsToPipe()
 
 bool SignalArrived() { return g_arrived != 0; }
 
-void DrainSignalPipe()
+int DrainSignalPipe()
 {
     char bytes[16];
+    int last = 0;
     if (g_pipe[0] >= 0)
-        while (::read(g_pipe[0], bytes, sizeof bytes) > 0) { }
+        for (ssize_t got; (got = ::read(g_pipe[0], bytes, sizeof bytes)) > 0;)
+            last = bytes[got - 1];
     g_arrived = 0;
+    return last;
 }
 
 void ForgetArrivedSignals() { g_arrived = 0; }

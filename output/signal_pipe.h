@@ -39,8 +39,9 @@ private:
 // Whether a routed signal came since the pipe was last drained.
 bool SignalArrived();
 
-// Reads every byte waiting in the pipe and forgets the signals that came.
-void DrainSignalPipe();
+// Reads every byte waiting in the pipe and forgets the signals that came; the number of the last
+// signal that came, or 0.
+int DrainSignalPipe();
 
 // Forgets the signals that came, leaving their bytes in the pipe for the loop to find.
 void ForgetArrivedSignals();

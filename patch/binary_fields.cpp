@@ -39,8 +39,15 @@ std::uint8_t BinaryFields::take(std::size_t at, const std::string& what, std::ui
 
 std::uint8_t BinaryFields::take(std::size_t at, std::size_t n, OperatorField field)
 {
-    const FieldRange range = RangeOf(field);
-    return take(at, OperatorName(n) + " " + range.name, range.max);
+    return take(at, n, field, RangeOf(field).max);
+}
+
+std::uint8_t BinaryFields::take(
+    std::size_t at, std::size_t n, OperatorField field, std::uint8_t max)
+{
+    if (m_bytes[at] <= max)
+        return m_bytes[at]; // the field's name only for a fault
+    return take(at, OperatorName(n) + " " + RangeOf(field).name, max);
 }
 
 std::uint8_t BinaryFields::takeBits(std::size_t at, const std::string& what, std::uint8_t usedMask)
@@ -68,17 +75,17 @@ std::uint8_t BinaryFields::takeMasked(std::size_t at, std::size_t n, OperatorFie
 
 std::uint8_t BinaryFields::takeNibbleDetune(std::size_t at, std::size_t n)
 {
-    const std::string what = OperatorName(n) + " DT";
     const std::uint8_t byte = m_bytes[at];
+    auto where = [&] { return Where(at, OperatorName(n) + " DT"); };
     if (byte >> 4 != 0)
         m_notes.push_back(OperatorName(n) + " DT2");
     auto centred = static_cast<std::uint8_t>(byte & 15);
     if (centred > kNibbleDetuneMax && m_fault.empty())
-        m_fault = Where(at, what) + " is " + std::to_string(centred)
-            + " in its low 4 bits, outside 0-" + std::to_string(kNibbleDetuneMax);
+        m_fault = where() + " is " + std::to_string(centred) + " in its low 4 bits, outside 0-"
+            + std::to_string(kNibbleDetuneMax);
     if (centred == kNibbleDetuneMax) {
         centred = kCentredDetuneMax;
-        m_warnings.push_back(Where(at, what) + " is 7, read as 6 (+3), the largest detune up");
+        m_warnings.push_back(where() + " is 7, read as 6 (+3), the largest detune up");
     }
     return RegisterDetune(centred);
 }
@@ -90,8 +97,7 @@ void BinaryFields::takeOperator(
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const OperatorField field = layout[i];
         if (field == OperatorField::Detune && form.detune == DetuneForm::Centred) {
-            const std::string what = OperatorName(n) + " " + RangeOf(field).name;
-            op.detune = RegisterDetune(take(at + i, what, kCentredDetuneMax));
+            op.detune = RegisterDetune(take(at + i, n, field, kCentredDetuneMax));
         } else if (field == OperatorField::Detune && form.detune == DetuneForm::CentredNibble) {
             op.detune = takeNibbleDetune(at + i, n);
         } else if (field == OperatorField::FirstDecayRate && form.amInFirstDecayRate) {

@@ -41,6 +41,8 @@ public:
 
     // A byte that holds one field of operator `n` alone, named and bounded as the field is.
     std::uint8_t take(std::size_t at, std::size_t n, OperatorField field);
+    // The same with another largest value than the field's.
+    std::uint8_t take(std::size_t at, std::size_t n, OperatorField field, std::uint8_t max);
 
     // A byte whose bits outside `usedMask` must be clear.
     std::uint8_t takeBits(std::size_t at, const std::string& what, std::uint8_t usedMask);

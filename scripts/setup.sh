@@ -23,7 +23,9 @@ packages=(
     librtmidi-dev
     jackd2
     binutils-m68k-linux-gnu
+    binutils-z80
     blastem
+    mednafen
     fonts-liberation2
     fonts-comic-neue
     fontconfig

@@ -17,6 +17,20 @@ constexpr std::int32_t EncodeNote(std::int32_t octave, std::int32_t letter, std:
     return 1 + 16 * octave + 2 * letter + sharp;
 }
 
+// The semitone, C 0 .. B 11, of a note's r = 2 * letter + sharp (its code - 1, mod 16): E has no
+// sharp, so from F on the semitone is one less than r. The compiler's rule, and every reader's:
+// codes the piano never enters read as it reads them (E# as E, B# as 12, the next octave's C).
+constexpr std::int32_t SemitoneOfLetterSharp(std::int32_t r) { return r > 4 ? r - 1 : r; }
+
+// The note code of a semitone 0..11 in an octave, with the piano's sharps (C#, D#, F#, G#, A#).
+constexpr std::int32_t NoteOfSemitone(std::int32_t octave, std::int32_t semitone)
+{
+    // The letter of each semitone, and whether it is that letter's sharp.
+    constexpr std::int32_t kLetter[12] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
+    constexpr std::int32_t kSharp[12] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
+    return EncodeNote(octave, kLetter[semitone], kSharp[semitone]);
+}
+
 // The letter character of a letter index 0..6: C D E F G A B.
 constexpr char LetterChar(std::int32_t letter) { return static_cast<char>('A' + (letter + 2) % 7); }
 

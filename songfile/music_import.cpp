@@ -15,10 +15,6 @@ namespace {
 constexpr std::int32_t kRestTwoSteps = 0x801;
 constexpr std::int32_t kRestFourSteps = 0xC01;
 
-// Letter index and sharp of a semitone 0 (C) .. 11 (B).
-constexpr std::int32_t kLetterOfSemitone[12] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
-constexpr std::int32_t kSharpOfSemitone[12] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
-
 // The build swallows the lead-in word, and with it the delay it had. This is the steps it
 // covered: the fewest empty steps before the first event that make the build write exactly the
 // rest words found before it (0x801 then k times 0xC01, or k times 0xC01, or none).
@@ -93,9 +89,7 @@ MusicImport SongFromMusicData(std::span<const std::uint8_t> bytes)
         std::int32_t& cell = song.cell(w.track - 1, step);
         if (cell != kCellEmpty)
             ++doubles;
-        cell = w.kind == WordKind::KeyOff
-            ? kCellKeyOff
-            : EncodeNote(w.octave, kLetterOfSemitone[w.semitone], kSharpOfSemitone[w.semitone]);
+        cell = w.kind == WordKind::KeyOff ? kCellKeyOff : NoteOfSemitone(w.octave, w.semitone);
     }
 
     result.losses.push_back("Empty steps before the first event are kept only as far as its "

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The song file: UTF-8 text, one fact per line, every line ending in a line feed.
+// The song file: UTF-8 text, one fact per line, every line ending in a line feed. A file saved
+// by an editor that begins it with a byte order mark or ends lines in CR LF reads the same; it is
+// saved without them.
 //
 //   Tarnvel Ombrix Song 1          the format and its version
 //   Intro 300                      the settings, as their fields' texts
@@ -51,6 +54,8 @@ struct SongFileRead {
     std::int32_t line = 0; // the first line that refused the file
     std::string reason;
     std::string warning; // one line about skipped lines, or empty
+    std::vector<std::string> skippedLines; // each skipped line: "line 9: \"Key value\""
+    bool rewritten = false; // a byte order mark or CR LF line ends, which saving leaves out
 
     // "line 7: ..." for a refused file.
     std::string errorText() const { return "line " + std::to_string(line) + ": " + reason; }

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr std::string_view kEndLine = "End";
+// The byte order mark some editors (Windows' among them) put before UTF-8 text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The fixed order of the facts before the steps; the extra keys stand between Output and View.
 enum class Fact : std::int8_t {
@@ -43,7 +45,8 @@ std::optional<Failure> TextFault(std::string_view line)
     for (std::size_t i = 0; i < line.size();) {
         const auto c = static_cast<std::uint8_t>(line[i]);
         if (c == '\r')
-            return Failure { "a carriage return: lines end in a line feed alone" };
+            return Failure { "a carriage return inside a line: lines end in a line feed (or a "
+                             "carriage return and a line feed)" };
         if (c < 0x20 || c == 0x7F) {
             static constexpr char kHex[] = "0123456789ABCDEF";
             return Failure { std::string("a control character (0x") + kHex[c >> 4] + kHex[c & 15]
@@ -171,6 +174,7 @@ public:
             if (m_unknownLines == 0)
                 m_firstUnknown = "line " + std::to_string(number) + ", key " + Quoted(key);
             ++m_unknownLines;
+            m_result.skippedLines.push_back("line " + std::to_string(number) + ": " + Quoted(text));
             return std::nullopt;
         }
         if (space == std::string_view::npos)
@@ -439,6 +443,8 @@ private:
 
 bool LooksLikeSongFile(std::string_view text)
 {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     return text.substr(0, kSongFileFormatName.size()) == kSongFileFormatName;
 }
 
@@ -452,6 +458,7 @@ SongFileRead ReadSongFile(std::string_view text)
         result.reason = failure.reason;
         result.song = SongDocument {};
         result.warning.clear();
+        result.skippedLines.clear();
         return result;
     };
     if (text.size() > kMaxSongFileSize)
@@ -460,10 +467,21 @@ SongFileRead ReadSongFile(std::string_view text)
 
     std::int32_t number = 0;
     std::size_t start = 0;
+    // Read, and saved again without it.
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        start = kByteOrderMark.size();
+        result.rewritten = true;
+    }
     while (start < text.size()) {
         ++number;
         const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
+        // A carriage return before the line feed, as Windows editors end lines: saved with
+        // the line feed alone.
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            result.rewritten = true;
+        }
         if (auto fault = TextFault(line))
             return refuse(number, *fault);
         if (end == std::string_view::npos)

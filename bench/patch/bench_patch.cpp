@@ -1,5 +1,7 @@
 // Reading patches: a binary file, the largest OPM text the reader takes when its only patch
-// stands at the end, a song file's patch line, and the register writes of a patch.
+// stands at the end, a 1 MiB OPM bank (listing its patches, and taking its last by name, the
+// longest search) beside the floor of looking once at each of its lines, a song file's patch
+// line, and the register writes of a patch.
 #include "patch/builtin_patches.h"
 #include "patch/patch_file.h"
 #include "patch/patch_formats.h"
@@ -8,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -39,6 +42,58 @@ void BM_DecodeOpmLargest(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_DecodeOpmLargest)->Unit(benchmark::kMillisecond);
+
+// A bank of patches as banks dumped from games are written, up to the size limit.
+std::vector<std::uint8_t> LargestBank()
+{
+    std::string text = "//LFO: LFRQ AMD PMD WF NFRQ\n//@:[Num] [Name]\n";
+    for (int n = 0;; ++n) {
+        std::string patch = "\n// vgm offset = 000001d3, channels used = 1-------\n@:"
+            + std::to_string(n) + " Voice " + std::to_string(n)
+            + "\nLFO: 0 0 0 0 0\nCH: 64 7 4 0 0 120 0\n"
+              "M1: 19 16  0 10 15   3  0  0  5 0 0\nC1: 31 20  0  9 15   4  0  7  0 0 0\n"
+              "M2: 31 18  0  1 15  16  0  2  3 0 0\nC2: 31 17  0  9 15  30  0  1  3 0 0\n";
+        if (text.size() + patch.size() > kMaxPatchFileSize)
+            break;
+        text += patch;
+    }
+    return { text.begin(), text.end() };
+}
+
+void BM_OpmBankEntries(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bank = LargestBank();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OpmBankEntries(bank));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bank.size()));
+}
+BENCHMARK(BM_OpmBankEntries)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOpmBankLastByName(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bank = LargestBank();
+    const std::vector<OpmBankEntry> entries = OpmBankEntries(bank);
+    const PatchChoice last { entries.back().name, {} };
+    state.counters["patches"] = static_cast<double>(entries.size());
+    for (auto _ : state) {
+        const PatchFileRead read = ReadPatchBytes(bank, "bank.opm", last);
+        if (!read.ok)
+            state.SkipWithError(read.error.c_str());
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bank.size()));
+}
+BENCHMARK(BM_ReadOpmBankLastByName)->Unit(benchmark::kMillisecond);
+
+// The floor: each line of the bank found once.
+void BM_OpmBankLinesFloor(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bank = LargestBank();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::count(bank.begin(), bank.end(), '\n'));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bank.size()));
+}
+BENCHMARK(BM_OpmBankLinesFloor)->Unit(benchmark::kMillisecond);
 
 void BM_PatchFromText(benchmark::State& state)
 {

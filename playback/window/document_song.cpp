@@ -15,8 +15,7 @@ PlaybackSong SongFromDocument(const SongDocument& song)
 
 PreviewNote PreviewNoteOf(std::int32_t code)
 {
-    static constexpr std::int32_t kSemitoneOfLetter[7] = { 0, 2, 4, 5, 7, 9, 11 };
     const DecodedNote note = DecodeNote(code);
-    return { note.octave,
-        (kSemitoneOfLetter[static_cast<std::size_t>(note.letter % 7)] + note.sharp) % 12 };
+    const std::int32_t semitone = SemitoneOfLetterSharp(2 * note.letter + note.sharp);
+    return { note.octave + semitone / 12, semitone % 12 };
 }

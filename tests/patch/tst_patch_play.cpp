@@ -1,9 +1,11 @@
 // ombrix-music play with a song file's patches, heard through a real sound server of the
-// test's own: the same output.bin played with --song sounds the song's patch, not the default.
+// test's own: the same output.bin played with --song sounds the song's patch, not the default,
+// and so does a patch file given with --patch.
 #include "../playback/sound_server.h"
 #include "../player/audio_analysis.h"
 
 #include "patch/builtin_patches.h"
+#include "patch/patch_formats.h"
 #include "song/cell_codes.h"
 #include "songfile/song_build.h"
 #include "songfile/song_file.h"
@@ -67,6 +69,9 @@ void TestPatchPlay::initTestCase()
     }()));
     QVERIFY(
         WriteFile(m_dir.filePath("song.ombrix"), QByteArray::fromStdString(WriteSongFile(song))));
+    const std::vector<std::uint8_t> organ = EncodeDmp(BuiltInPatches()[5]);
+    QVERIFY(WriteFile(m_dir.filePath("organ.dmp"),
+        QByteArray(reinterpret_cast<const char*>(organ.data()), qsizetype(organ.size()))));
 }
 
 double TestPatchPlay::secondPartialShare(const QStringList& arguments)
@@ -100,11 +105,16 @@ void TestPatchPlay::playWithSongSoundsTheSongsPatch()
     const double organ
         = secondPartialShare({ "play", "-q", music, "--song", m_dir.filePath("song.ombrix") });
     const double ownPatches = secondPartialShare({ "play", "-q", m_dir.filePath("song.ombrix") });
-    const QString shares = QString("second partial at %1 (default), %2 (--song), %3 (song file)")
-                               .arg(piano)
-                               .arg(organ)
-                               .arg(ownPatches);
-    QVERIFY2(piano > 0 && organ > 0 && ownPatches > 0, qPrintable(shares));
+    const double patchFile = secondPartialShare(
+        { "play", "-q", music, "--patch", "1=" + m_dir.filePath("organ.dmp") });
+    const QString shares
+        = QString("second partial at %1 (default), %2 (--song), %3 (song file), %4 (--patch)")
+              .arg(piano)
+              .arg(organ)
+              .arg(ownPatches)
+              .arg(patchFile);
+    QVERIFY2(piano > 0 && organ > 0 && ownPatches > 0 && patchFile > 0, qPrintable(shares));
+    QVERIFY2(std::abs(std::log2(patchFile / organ)) < 0.5, qPrintable(shares));
     // The organ holds its second partial (a drawbar at twice the pitch); the piano's fades.
     QVERIFY2(std::abs(std::log2(organ / piano)) > 1, qPrintable(shares));
     QVERIFY2(std::abs(std::log2(ownPatches / organ)) < 0.5, qPrintable(shares));

@@ -1,5 +1,6 @@
 // What the patches sound like through the emulated chip: the built-in voices differ clearly
 // in spectrum on the same note, and a carrier's total level sets the level heard.
+#include "../chip/chip_render.h"
 #include "../player/audio_analysis.h"
 #include "../player/player_test_util.h"
 
@@ -26,16 +27,22 @@ double ChipPitch(int fnumber, int block)
     return fnumber * std::ldexp(1.0, block - 1) * 7670453.0 / (144.0 * 1048576.0);
 }
 
-// The left channel of the note played with `patch` on track 1.
-std::vector<double> Play(const FmPatch& patch)
+// The VGM of the note played with `patch` on track 1.
+std::vector<std::uint8_t> OneNoteVgm(const FmPatch& patch)
 {
     const ExactBytes bytes(BytesFromHex(kOneNote));
     SongPatches patches = kDefaultPatches;
     patches[0] = patch;
-    const VgmResult vgm = WriteVgm(ReadMusicFile(bytes.span()), patches);
+    return WriteVgm(ReadMusicFile(bytes.span()), patches).bytes;
+}
+
+// The left channel of the note played with `patch` on track 1.
+std::vector<double> Play(const FmPatch& patch)
+{
+    const std::vector<std::uint8_t> vgm = OneNoteVgm(patch);
     std::vector<std::uint8_t> wavBytes;
     MemorySink wav(wavBytes);
-    if (!RenderWav(vgm.bytes, wav).ok)
+    if (!RenderWav(vgm, wav).ok)
         qWarning("render failed");
     return LeftChannel(wavBytes);
 }

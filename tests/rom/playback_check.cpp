@@ -14,7 +14,10 @@
 namespace {
 
 constexpr double kLoud = 0.03; // well above the emulator's idle level, well below a note
-constexpr double kPitchTolerance = 10; // cents
+constexpr double kPitchTolerance = 1; // cents
+// A note's pitch: what its F-number makes on an NTSC console, the pitch the driver plays on
+// both (on PAL from its own table).
+constexpr double kNtscChipClock = 53693175.0 / 7;
 
 std::string Line(const char* format, auto... values)
 {
@@ -80,7 +83,7 @@ double SineFrequency(std::span<const double> samples, double rate)
 
 } // namespace
 
-std::vector<TimelineNote> TimelineNotes(const MusicFile& file, double chipClock)
+std::vector<TimelineNote> TimelineNotes(const MusicFile& file)
 {
     std::vector<TimelineNote> notes;
     std::array<std::optional<std::size_t>, 6> open; // the sounding note of each track
@@ -102,7 +105,8 @@ std::vector<TimelineNote> TimelineNotes(const MusicFile& file, double chipClock)
         TimelineNote n;
         n.track = static_cast<std::int32_t>(track);
         n.step = placed.step;
-        n.frequency = kFNumbers[w.semitone] * (chipClock / 144) / std::ldexp(1.0, 21 - w.octave);
+        n.frequency
+            = kFNumbers[w.semitone] * (kNtscChipClock / 144) / std::ldexp(1.0, 21 - w.octave);
         n.afterSilence = !sounding[track];
         sounding[track] = true;
         open[track] = notes.size();
@@ -121,7 +125,7 @@ PlaybackReport CheckPlayback(
     PlaybackReport report;
     const auto& channels = run.channels();
     const double rate = run.sampleRate();
-    const std::vector<TimelineNote> notes = TimelineNotes(file, timing.chipClock);
+    const std::vector<TimelineNote> notes = TimelineNotes(file);
     const std::optional<std::size_t> first = FirstSound(channels);
     if (notes.empty() || !first) {
         report.faults.push_back("no note sounds");
@@ -196,7 +200,8 @@ PlaybackReport CheckPlayback(
     const std::size_t last = LastSound(channels);
     report.length = static_cast<double>(last - *first) / rate;
     const double due = (lastEnd - firstStep) * stepSeconds;
-    if (std::abs(report.length - due) > timing.onsetTolerance)
+    // The last note's release takes a few milliseconds after its key-off.
+    if (std::abs(report.length - due) > timing.onsetTolerance + 0.005)
         report.faults.push_back(
             Line("sound ends after %.3f s, the song after %.3f s", report.length, due));
     return report;

@@ -14,15 +14,14 @@ struct TimelineNote {
     std::int32_t track = 0; // 0..5
     std::int64_t step = 0;
     std::int64_t endStep = 0;
-    double frequency = 0; // what the chip makes of its F-number and block
+    double frequency = 0; // its F-number and block at the NTSC chip clock
     bool afterSilence = false; // its channel was keyed off or had not sounded
     bool endsInKeyOff = false;
 };
 
-std::vector<TimelineNote> TimelineNotes(const MusicFile& file, double chipClock);
+std::vector<TimelineNote> TimelineNotes(const MusicFile& file);
 
 struct ConsoleTiming {
-    double chipClock = 0; // Hz
     double ticksPerSecond = 0; // the player's step clock
     double onsetTolerance = 0; // seconds
     double frameSeconds = 0; // an event waits for the console's next frame
@@ -37,8 +36,8 @@ struct PlaybackReport {
     double worstCents = 0;
 };
 
-// Finds every note of the file in the recording: the pitch of each in its span (within 10
-// cents), the onset of each that follows silence (within the tolerance of the timeline,
+// Finds every note of the file in the recording: the pitch of each in its span (within 1
+// cent), the onset of each that follows silence (within the tolerance of the timeline,
 // counted from the first note), silence after each key-off, and the end of sound where the
 // song ends.
 PlaybackReport CheckPlayback(

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double kNtscClock = 53693175.0 / 7;
-constexpr double kPalClock = 53203424.0 / 7;
 constexpr double kNtscFrameRate = 59.922743; // a tick of the player, on both consoles
 constexpr double kPalFrameRate = 49.701460;
 
@@ -197,25 +195,31 @@ void TestRomPlayback::everyNoteAtItsPitchAndOnset_data()
 {
     QTest::addColumn<QString>("run");
     QTest::addColumn<double>("onsetTolerance");
-    QTest::newRow("a scale on each of the six tracks, NTSC") << "scale NTSC" << 0.020;
+    QTest::addColumn<std::size_t>("notes"); // every note heard, when not 0
+    // NTSC: every event on its frame, the notes of a step keyed on together.
+    QTest::newRow("a scale on each of the six tracks, NTSC")
+        << "scale NTSC" << 0.001 << std::size_t(0);
     // A PAL console starts events on its 20.1 ms frames.
-    QTest::newRow("a scale on each of the six tracks, PAL") << "scale PAL" << 0.0202;
-    QTest::newRow("two and three notes on one step, a long rest, key-offs") << "rest NTSC" << 0.020;
-    QTest::newRow("tempo 64: a T byte of 0") << "slow NTSC" << 0.020;
+    QTest::newRow("a scale on each of the six tracks, PAL")
+        << "scale PAL" << 0.0202 << std::size_t(0);
+    QTest::newRow("two and three notes on one step, a long rest, key-offs")
+        << "rest NTSC" << 0.001 << std::size_t(0);
+    QTest::newRow("tempo 64: a T byte of 0") << "slow NTSC" << 0.001 << std::size_t(0);
     QTest::newRow("the largest song, every cell filled, data past 64 KB")
-        << "largest NTSC" << 0.020;
+        << "largest NTSC" << 0.001 << std::size_t(60090);
 }
 
 void TestRomPlayback::everyNoteAtItsPitchAndOnset()
 {
     QFETCH(QString, run);
     QFETCH(double, onsetTolerance);
+    QFETCH(std::size_t, notes);
     const Run& r = m_runs.at(run);
     const EmulatorRun& emulator = finished(run);
     QVERIFY2(emulator.error().empty(), emulator.error().c_str());
     const MusicFile file = ReadMusicFile(r.music);
     const bool pal = r.region == 'E';
-    const ConsoleTiming timing { pal ? kPalClock : kNtscClock, kNtscFrameRate, onsetTolerance,
+    const ConsoleTiming timing { kNtscFrameRate, onsetTolerance,
         1 / (pal ? kPalFrameRate : kNtscFrameRate) };
     const PlaybackReport report = CheckPlayback(file, emulator, timing);
     qInfo("%zu notes at their pitch (worst %.2f cents), %zu onsets (worst %.1f ms), %.3f s",
@@ -224,7 +228,9 @@ void TestRomPlayback::everyNoteAtItsPitchAndOnset()
     for (std::size_t i = 0; i < report.faults.size() && i < 20; ++i)
         qWarning("%s", report.faults[i].c_str());
     QVERIFY2(report.faults.empty(), qPrintable(QString("%1 faults").arg(report.faults.size())));
-    QVERIFY(report.notesChecked >= TimelineNotes(file, 1).size() * 9 / 10);
+    QVERIFY(report.notesChecked >= TimelineNotes(file).size() * 9 / 10);
+    if (notes != 0)
+        QCOMPARE(report.notesChecked, notes);
 }
 
 void TestRomPlayback::palConsoleKeepsTheTempo()
@@ -234,9 +240,9 @@ void TestRomPlayback::palConsoleKeepsTheTempo()
     QVERIFY2(ntsc.error().empty() && pal.error().empty(), "a run failed");
     const MusicFile file = ReadMusicFile(m_runs.at("scale NTSC").music);
     const double ntscLength
-        = CheckPlayback(file, ntsc, { kNtscClock, kNtscFrameRate, 1, 1 / kNtscFrameRate }).length;
+        = CheckPlayback(file, ntsc, { kNtscFrameRate, 1, 1 / kNtscFrameRate }).length;
     const double palLength
-        = CheckPlayback(file, pal, { kPalClock, kNtscFrameRate, 1, 1 / kPalFrameRate }).length;
+        = CheckPlayback(file, pal, { kNtscFrameRate, 1, 1 / kPalFrameRate }).length;
     QVERIFY2(std::abs(palLength / ntscLength - 1) < 0.01,
         qPrintable(QString("NTSC %1 s, PAL %2 s").arg(ntscLength).arg(palLength)));
 }

@@ -43,6 +43,7 @@ private slots:
     void dropLastStepDiscardsOnlyTheLastStep();
     void dropLastStepKeepsOneStep();
     void decodingInvertsEncoding();
+    void semitonesOfNotes();
     void noteText_data();
     void noteText();
 };
@@ -139,6 +140,23 @@ void TestSongState::dropLastStepKeepsOneStep()
     QCOMPARE(m.Song.size(), std::size_t(6));
     for (std::int32_t track = 0; track < Module1::kTracks; ++track)
         QCOMPARE(m.cell(track, 0), Marker(track, 0));
+}
+
+// The one rule between note codes and semitones, both ways.
+void TestSongState::semitonesOfNotes()
+{
+    const char* const names[12]
+        = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    for (std::int32_t semitone = 0; semitone < 12; ++semitone) {
+        const std::int32_t code = NoteOfSemitone(3, semitone);
+        const DecodedNote n = DecodeNote(code);
+        QCOMPARE(n.octave, 3);
+        QCOMPARE(SemitoneOfLetterSharp(2 * n.letter + n.sharp), semitone);
+        QCOMPARE(QByteArray::fromStdString(NoteText(code)).trimmed(),
+            QByteArray(names[semitone]).leftJustified(2, ' ') + "3");
+    }
+    QCOMPARE(SemitoneOfLetterSharp(2 * 2 + 1), 4); // E# reads as E
+    QCOMPARE(SemitoneOfLetterSharp(2 * 6 + 1), 12); // B# as the next octave's C
 }
 
 void TestSongState::decodingInvertsEncoding()

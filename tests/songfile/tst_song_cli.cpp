@@ -32,6 +32,7 @@ private slots:
     void commandsReadSongFiles_data();
     void commandsReadSongFiles();
     void refusesBrokenSongFiles();
+    void readsWindowsEditorsFiles();
     void cutValuesStayUtf8();
 };
 
@@ -59,6 +60,22 @@ void TestSongCli::buildWritesTheWindowsBytes()
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.startsWith("ombrix-music: output.bin: not a song file"), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.filePath("again.bin")));
+}
+
+// A byte order mark and CR LF line ends, as Windows editors save text, build the same bytes.
+void TestSongCli::readsWindowsEditorsFiles()
+{
+    QByteArray crlf = kTwoNotesAndAKeyOff;
+    crlf.replace("\n", "\r\n");
+    const QByteArray mark = "\xEF\xBB\xBF";
+    for (const QByteArray& text : { mark + kTwoNotesAndAKeyOff, crlf, mark + crlf }) {
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath("song.ombrix"), text));
+        const ToolRun r = RunOmbrixMusic({ "build", "song.ombrix", "-o", "music.bin" }, dir.path());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.err, QString());
+        QCOMPARE(ReadFile(dir.filePath("music.bin")), kTwoNotesAndAKeyOffBytes);
+    }
 }
 
 void TestSongCli::commandsReadSongFiles_data()

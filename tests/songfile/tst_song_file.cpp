@@ -177,7 +177,8 @@ void TestSongFile::refusesBrokenFiles_data()
     row("empty step line", Replaced(good, "2 off . . . . B7", "2 . . . . . ."), 12,
         "holds nothing");
     row("leading zero", Replaced(good, "17 . .", "017 . ."), 13, "not a step number");
-    row("carriage return", Replaced(good, "Intro 300\n", "Intro 300\r\n"), 2, "carriage return");
+    row("carriage return", Replaced(good, "Intro 300\n", "Intro 3\r00\n"), 2,
+        "carriage return inside a line");
     row("intro out of range", Replaced(good, "Intro 300", "Intro 65536"), 2, "0 to 65535");
     row("breaks not in short form", Replaced(good, "Breaks 2.5", "Breaks 2.50"), 3, "short form");
     row("negative breaks", Replaced(good, "Breaks 2.5", "Breaks -1"), 3, "short form");
