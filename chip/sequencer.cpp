@@ -76,6 +76,7 @@ ChipBuild SequenceSong(const ChipSong& song, std::int32_t fromStep)
         voice->setUp(out);
     for (std::int32_t channel = 0; channel < 4; ++channel)
         out.psg(static_cast<std::uint8_t>(0x9F | channel << 5)); // every PSG channel silent
+    build.timeline.setUpWrites = build.timeline.writes.size();
 
     std::uint32_t tick = 0;
     for (std::int32_t step = fromStep; step < song.steps; ++step) {

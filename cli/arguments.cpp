@@ -118,9 +118,10 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     a.word = operands[0];
     if (operands.size() < 2)
         return Wrong(operands[0] + " needs " + std::string(tool->fileKind));
-    if (operands.size() > 2)
+    if (operands.size() > 2 && a.command != Arguments::Command::Driver)
         return Wrong("unexpected argument " + ShownName(operands[2]));
     a.input = operands[1];
+    a.inputs.assign(operands.begin() + 1, operands.end());
     if (a.loop && a.command != Arguments::Command::Rom)
         return Wrong("--loop is only for rom");
     const bool takesSong = a.command == Arguments::Command::Vgm

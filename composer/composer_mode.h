@@ -69,7 +69,7 @@ public:
         const QKeySequence& shortcut, std::function<void()> onTriggered);
     // The song as it stands now: grid, settings, view, output file, the other subsystems' facts.
     const SongDocument& song();
-    // Changes the song as one undo step: e.g. [](SongDocument& s) { s.extraFacts["Patch1"] = t; }
+    // Changes the song as one undo step: e.g. [](SongDocument& s) { SetSongPatch(s, 0, p); }
     void changeSong(const std::function<void(SongDocument&)>& change);
     const UndoHistory& undoHistory() const { return m_history; }
     // Notes from the computer keyboard and MIDI; its preview signals are for the sound.

@@ -65,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const VgmResult vgm = WriteVgm(file);
     Require(vgm.ok);
-    const std::uint64_t samples = static_cast<std::uint64_t>(file.totalSteps)
-        * static_cast<std::uint64_t>(file.header.framesPerStep()) * kSamplesPerFrame;
+    const std::uint64_t samples = kSetUpSettleSamples
+        + static_cast<std::uint64_t>(file.totalSteps)
+            * static_cast<std::uint64_t>(file.header.framesPerStep()) * kSamplesPerFrame;
     Require(vgm.totalSamples == samples && vgm.bytes.back() == 0x66);
     return 0;
 }

@@ -23,7 +23,7 @@ std::unique_ptr<ChipRenderer> OpenVgm(const VgmResult& vgm, std::string& error)
         error = vgm.error;
         return nullptr;
     }
-    return ChipRenderer::open(vgm.bytes, error);
+    return ChipRenderer::open(vgm.bytes, error, vgm.songStart);
 }
 
 } // namespace

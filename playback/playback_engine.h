@@ -1,9 +1,9 @@
 #pragma once
 
 #include "chip/chip_song.h"
-#include "chip_renderer.h"
 #include "playback_song.h"
 #include "playback_vgm.h"
+#include "player/chip_renderer.h"
 #include "sound_output.h"
 
 #include <array>

@@ -41,4 +41,7 @@ struct ChipTimeline {
     std::vector<DacPlay> dacPlays; // in order of their ticks
     std::vector<std::vector<std::uint8_t>> samples; // 8-bit unsigned, 0x80 the middle
     std::uint32_t totalTicks = 0; // the song ends after this many ticks
+    // The first writes are the chip's set-up (all at tick 0): the VGM gives them time to
+    // settle before the song's tick 0.
+    std::size_t setUpWrites = 0;
 };

@@ -99,7 +99,12 @@ VgmResult WriteTimelineVgm(const ChipTimeline& timeline)
 
     const std::vector<TimedWrite>& writes = timeline.writes;
     const std::vector<DacPlay>& plays = timeline.dacPlays;
-    std::size_t nextWrite = 0;
+    // The set-up, and the wait that lets it settle; times from here on count from the song's 0.
+    const std::size_t setUp = std::min(timeline.setUpWrites, writes.size());
+    for (std::size_t i = 0; i < setUp; ++i)
+        PutWrite(bytes, writes[i]);
+    PutWait(bytes, kSetUpSettleSamples);
+    std::size_t nextWrite = setUp;
     std::size_t nextPlay = 0;
     bool playing = false;
     std::uint64_t playStart = 0;
@@ -154,7 +159,7 @@ VgmResult WriteTimelineVgm(const ChipTimeline& timeline)
         ++byteIndex;
     }
     total = std::max(total, pos);
-    if (total > std::numeric_limits<std::uint32_t>::max()) {
+    if (total + kSetUpSettleSamples > std::numeric_limits<std::uint32_t>::max()) {
         result.bytes.clear();
         result.error = "the song is too long for a VGM file (more than 2^32 samples)";
         return result;
@@ -169,13 +174,14 @@ VgmResult WriteTimelineVgm(const ChipTimeline& timeline)
     SetLe(bytes, 0x04, static_cast<std::uint32_t>(bytes.size() - 4), 4); // end-of-file offset
     SetLe(bytes, 0x08, 0x150, 4); // version 1.50
     SetLe(bytes, 0x0C, kPsgClock, 4);
-    SetLe(bytes, 0x18, static_cast<std::uint32_t>(total), 4);
+    SetLe(bytes, 0x18, static_cast<std::uint32_t>(total + kSetUpSettleSamples), 4);
     SetLe(bytes, 0x24, 60, 4); // recorded at 60 frames per second
     SetLe(bytes, 0x28, kPsgNoiseFeedback, 2);
     SetLe(bytes, 0x2A, kPsgShiftWidth, 1);
     SetLe(bytes, 0x2C, kYm2612Clock, 4);
     SetLe(bytes, 0x34, kVgmHeaderSize - 0x34, 4); // data offset, relative to its own field
     result.ok = true;
-    result.totalSamples = static_cast<std::uint32_t>(total);
+    result.totalSamples = static_cast<std::uint32_t>(total + kSetUpSettleSamples);
+    result.songStart = kSetUpSettleSamples;
     return result;
 }

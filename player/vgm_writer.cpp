@@ -87,11 +87,12 @@ VgmResult WriteVgm(const MusicFile& file, const SongPatches& patches)
     bytes.reserve(kVgmHeaderSize + 600 + file.words.size() * 16);
     VgmStream vgm(bytes);
     WriteSetUp(vgm, patches);
+    vgm.wait(kSetUpSettleSamples);
 
     const std::uint64_t samplesPerStep
         = static_cast<std::uint64_t>(file.header.framesPerStep()) * kSamplesPerFrame;
     std::array<bool, 8> sounding {};
-    std::uint64_t total = 0;
+    std::uint64_t total = kSetUpSettleSamples;
     for (const PlacedWord& placed : file.words) {
         const CommandWord& w = placed.word;
         const auto channel = static_cast<std::uint8_t>(w.channel);
@@ -130,5 +131,6 @@ VgmResult WriteVgm(const MusicFile& file, const SongPatches& patches)
     SetLe32(bytes, 0x34, kVgmHeaderSize - 0x34); // data offset, relative to its own field
     result.ok = true;
     result.totalSamples = static_cast<std::uint32_t>(total);
+    result.songStart = kSetUpSettleSamples;
     return result;
 }

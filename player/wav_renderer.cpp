@@ -1,8 +1,6 @@
 #include "wav_renderer.h"
 
-#include "vgm_writer.h"
-
-#include <gme/gme.h>
+#include "chip_renderer.h"
 
 #include <array>
 #include <limits>
@@ -10,17 +8,6 @@
 #include <vector>
 
 namespace {
-
-struct EmuDeleter {
-    void operator()(Music_Emu* emu) const { gme_delete(emu); }
-};
-
-std::uint32_t Le32At(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8
-        | static_cast<std::uint32_t>(bytes[at + 2]) << 16
-        | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
 
 void PutLe(std::uint8_t*& at, std::uint32_t value, std::size_t size)
 {
@@ -56,37 +43,16 @@ std::array<std::uint8_t, kWavHeaderSize> WavHeader(std::uint32_t dataBytes)
 
 } // namespace
 
-RenderResult RenderWav(
-    std::span<const std::uint8_t> vgm, ByteSink& sink, const RenderProgress& progress)
+RenderResult RenderWav(std::span<const std::uint8_t> vgm, ByteSink& sink,
+    const RenderProgress& progress, std::uint32_t songStart)
 {
     RenderResult result;
-    if (vgm.size() < kVgmHeaderSize || vgm[0] != 'V' || vgm[1] != 'g' || vgm[2] != 'm'
-        || vgm[3] != ' ') {
-        result.error = "not a VGM file";
+    std::unique_ptr<ChipRenderer> chip = ChipRenderer::open(vgm, result.error, songStart);
+    if (chip == nullptr)
         return result;
-    }
-    const std::uint64_t total = Le32At(vgm, 0x18);
+    const std::uint64_t total = chip->framesTotal();
     if (total * 4 > std::numeric_limits<std::uint32_t>::max() - kWavHeaderSize) {
         result.error = "the song is too long for a WAV file (more than 4 GB)";
-        return result;
-    }
-
-    if (gme_vgm_type == nullptr) {
-        result.error = "the game music emulator library was built without its VGM player";
-        return result;
-    }
-    Music_Emu* raw = nullptr;
-    if (const gme_err_t err
-        = gme_open_data(vgm.data(), static_cast<long>(vgm.size()), &raw, kWavSampleRate)) {
-        result.error = std::string("the emulator refused the VGM data: ") + err;
-        return result;
-    }
-    const std::unique_ptr<Music_Emu, EmuDeleter> emu(raw);
-    // Keep the silence before the first note and after the last: the timing is the song's.
-    gme_ignore_silence(emu.get(), 1);
-    gme_set_autoload_playback_limit(emu.get(), 0);
-    if (const gme_err_t err = gme_start_track(emu.get(), 0)) {
-        result.error = std::string("the emulator cannot start the song: ") + err;
         return result;
     }
 
@@ -97,14 +63,13 @@ RenderResult RenderWav(
     }
 
     constexpr std::uint64_t kChunkFrames = 4096;
-    std::vector<short> samples(kChunkFrames * 2);
+    std::vector<std::int16_t> samples(kChunkFrames * 2);
     std::vector<std::uint8_t> out(kChunkFrames * 4);
     std::uint64_t done = 0;
     while (done < total) {
-        const std::uint64_t frames = std::min(kChunkFrames, total - done);
-        if (const gme_err_t err
-            = gme_play(emu.get(), static_cast<int>(frames * 2), samples.data())) {
-            result.error = std::string("the emulator failed while rendering: ") + err;
+        const std::size_t frames = chip->render(samples.data(), kChunkFrames);
+        if (frames == 0) {
+            result.error = chip->error();
             return result;
         }
         std::uint8_t* at = out.data();

@@ -14,6 +14,7 @@ packages=(
     libxcb1-dev
     libbenchmark-dev
     libgme-dev
+    libsoxr-dev
     librtaudio-dev
     pulseaudio
     pulseaudio-utils
@@ -24,6 +25,7 @@ packages=(
     jackd2
     binutils-m68k-linux-gnu
     binutils-z80
+    gcc-m68k-linux-gnu
     blastem
     mednafen
     fonts-liberation2

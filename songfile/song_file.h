@@ -18,7 +18,8 @@
 //   Tempo 5
 //   Length 18                      steps in the song, 1 to 10015
 //   Output music/level1.bin        the build's file, when one was chosen (optional)
-//   Patch1 ...                     facts of other subsystems (optional, see SongFileExtraKeys)
+//   Patch1 ...                     a track's patch, read once into its typed value, and
+//                                  other subsystems' facts (optional, see SongFileExtraKeys)
 //   View 0                         the first visible step
 //   Cursor 3 0                     the cursor's step and row (0..5 tracks, 6 the effects row)
 //   0 C3 . . F#2 . .               one line per step that holds anything: the step and the

@@ -4,7 +4,7 @@
 // channel sounding; the render of a song full of samples; reading a song file that holds a
 // megabyte of samples, beside decoding its base64 alone.
 #include "chip/sequencer.h"
-#include "playback/chip_renderer.h"
+#include "player/chip_renderer.h"
 #include "player/timeline_vgm.h"
 #include "songfile/sample_lines.h"
 #include "songfile/song_file.h"

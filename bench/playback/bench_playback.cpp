@@ -6,9 +6,9 @@
 // - from a note preview to its first block, against the same floor;
 // - the emulator's speed against real time with six voices sounding, against its floor: the
 //   same emulation of a song in which no channel sounds.
-#include "playback/chip_renderer.h"
 #include "playback/playback_engine.h"
 #include "playback/playback_vgm.h"
+#include "player/chip_renderer.h"
 #include "song/cell_codes.h"
 
 #include "output_restart_floor.h"
@@ -118,7 +118,7 @@ void RenderSpeed(benchmark::State& state, const MusicFile& file)
     for (auto _ : state) {
         std::string error;
         const VgmResult vgm = PlaybackVgm(file, kDefaultPatches);
-        std::unique_ptr<ChipRenderer> chip = ChipRenderer::open(vgm.bytes, error);
+        std::unique_ptr<ChipRenderer> chip = ChipRenderer::open(vgm.bytes, error, vgm.songStart);
         if (chip == nullptr) {
             state.SkipWithError(error.c_str());
             return;

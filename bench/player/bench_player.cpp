@@ -103,7 +103,7 @@ void BM_Wav(benchmark::State& state)
             state.SkipWithError("the largest song does not pass the check");
         const VgmResult vgm = WriteVgm(file);
         NullOutput out;
-        const RenderResult result = RenderWav(vgm.bytes, out);
+        const RenderResult result = RenderWav(vgm.bytes, out, {}, vgm.songStart);
         if (!result.ok)
             state.SkipWithError(result.error.c_str());
         wallSeconds

@@ -68,7 +68,7 @@ Stereo RenderOurs(const std::vector<std::uint8_t>& vgm)
 {
     std::vector<std::uint8_t> wav;
     MemorySink sink(wav);
-    const RenderResult result = RenderWav(vgm, sink);
+    const RenderResult result = RenderWav(vgm, sink, {}, kSetUpSettleSamples);
     if (!result.ok)
         qWarning("render failed: %s", result.error.c_str());
     return StereoOf(
@@ -112,7 +112,12 @@ Stereo RenderMame(const std::vector<std::uint8_t>& vgm, double seconds)
         qWarning("MAME wrote no sound: %s", mame.readAllStandardError().constData());
         return {};
     }
-    return StereoOf(out.readAll());
+    // From the song's time 0, after the set-up's settle wait, as ours.
+    Stereo s = StereoOf(out.readAll());
+    for (std::vector<double>* side : { &s.left, &s.right })
+        side->erase(side->begin(),
+            side->begin() + std::min<std::ptrdiff_t>(kSetUpSettleSamples, std::ssize(*side)));
+    return s;
 }
 
 std::span<const double> Stretch(const std::vector<double>& samples, double from, double seconds)

@@ -20,9 +20,11 @@ struct Stereo {
 
 // The VGM of a song (sequenced from its top), failing the test when it cannot be written.
 std::vector<std::uint8_t> SongVgm(const ChipSong& song);
-// Our render of a VGM: the WAV renderer's 44.1 kHz output.
+// Our render of a VGM the program wrote: the WAV renderer's 44.1 kHz output from the song's
+// time 0.
 Stereo RenderOurs(const std::vector<std::uint8_t>& vgm);
-// MAME's vgmplay render of a VGM at 44.1 kHz, or empty when MAME is not installed.
+// MAME's vgmplay render of a VGM the program wrote at 44.1 kHz from the song's time 0, or
+// empty when MAME is not installed.
 Stereo RenderMame(const std::vector<std::uint8_t>& vgm, double seconds);
 bool MameAvailable();
 

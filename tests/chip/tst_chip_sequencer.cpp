@@ -258,8 +258,9 @@ void TestChipSequencer::samplesStreamToTheDac()
     }
     QCOMPARE(seeks, (std::vector<std::uint32_t> { 0, 1000, 1000 }));
     QCOMPARE(writes, std::size_t(1000 + 6 * 245 + 12 * 245));
-    QCOMPARE(samples, std::uint64_t(36) * 735);
-    QCOMPARE(vgm.totalSamples, 36u * 735);
+    // The song's 36 ticks after the set-up's settle wait.
+    QCOMPARE(samples, kSetUpSettleSamples + std::uint64_t(36) * 735);
+    QCOMPARE(vgm.totalSamples, kSetUpSettleSamples + 36u * 735);
 }
 
 void TestChipSequencer::earlierStepsCarryWhatStays()

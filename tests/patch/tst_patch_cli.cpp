@@ -63,7 +63,7 @@ QByteArray WavOf(const QByteArray& vgm)
     std::vector<std::uint8_t> wav;
     MemorySink sink(wav);
     const std::vector<std::uint8_t> bytes(vgm.begin(), vgm.end());
-    if (!RenderWav(bytes, sink).ok)
+    if (!RenderWav(bytes, sink, {}, kSetUpSettleSamples).ok) // from the song's time 0, as `wav`
         qWarning("render failed");
     return BytesOf(wav);
 }
@@ -382,6 +382,14 @@ void TestPatchCli::realFilesPrintAndConvert()
         expected.name = "fretless";
         QVERIFY(ReadPatchFile(out.toStdString()).patch == expected);
     }
+    r = RunOmbrixMusic({ "patch", bank });
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QVERIFY(r.out.endsWith("NAME Acoustic Bass\n"));
+    QCOMPARE(r.err,
+        "ombrix-music: " + bank
+            + ": warning: took its first patch, @:0 Acoustic Bass, of 9 "
+              "(choose one with "
+            + bank + ":N or :NAME)\n");
     r = RunOmbrixMusic({ "patch", bank + ":9" });
     QCOMPARE(r.status, 1);
     QCOMPARE(r.err,

@@ -42,7 +42,7 @@ std::vector<double> Play(const FmPatch& patch)
     const std::vector<std::uint8_t> vgm = OneNoteVgm(patch);
     std::vector<std::uint8_t> wavBytes;
     MemorySink wav(wavBytes);
-    if (!RenderWav(vgm, wav).ok)
+    if (!RenderWav(vgm, wav, {}, kSetUpSettleSamples).ok) // from the song's time 0
         qWarning("render failed");
     return LeftChannel(wavBytes);
 }

@@ -135,7 +135,7 @@ void TestPlaybackCore::previewIsOneNoteOnItsTrackForAtMostTwoSeconds()
     // F#2 on track 5: channel 1 of port 1; the key-off comes within the two seconds.
     const VgmResult vgm = NoteVgm(5, 2, 6, kDefaultPatch, 1.75, 0.25);
     QVERIFY(vgm.ok);
-    QCOMPARE(vgm.totalSamples, 2u * 44100);
+    QCOMPARE(vgm.totalSamples, kSetUpSettleSamples + 2u * 44100);
     const std::vector<std::uint8_t>& b = vgm.bytes;
     const std::vector<std::uint8_t> keyOn = { 0x52, 0x28, 0xF5 };
     const std::vector<std::uint8_t> keyOff = { 0x52, 0x28, 0x05 };

@@ -71,7 +71,8 @@ std::vector<std::uint8_t> VgmOf(const char* hex)
     return WriteVgm(file).bytes;
 }
 
-// "0: 0:A4=24 0:A0=39 0:28=F0 | 3675: 0:28=00", the writes after the set-up by time.
+// "0: 0:A4=24 0:A0=39 0:28=F0 | 3675: 0:28=00", the writes after the set-up by their time from
+// the song's time 0 (the end of the set-up's settle wait).
 QString EventText(const VgmLog& log, std::size_t setUpWrites)
 {
     QStringList groups;
@@ -83,7 +84,7 @@ QString EventText(const VgmLog& log, std::size_t setUpWrites)
             if (!group.isEmpty())
                 groups << group;
             groupTime = w.time;
-            group = QString::number(w.time) + ":";
+            group = QString::number(static_cast<qint64>(w.time) - kSetUpSettleSamples) + ":";
         }
         group += QString::asprintf(" %d:%02X=%02X", w.port, w.reg, w.value);
     }
@@ -117,8 +118,9 @@ void TestVgmWriter::headerFields()
     QCOMPARE(Le32(vgm, 0x2C), 7670453u); // YM2612 clock
     QCOMPARE(Le32(vgm, 0x34), 0x0Cu); // data at 0x40
     QCOMPARE(Le32(vgm, 0x1C), 0u); // no loop
-    // Three steps of 5 frames of 735 samples, the last word's delay included.
-    QCOMPARE(Le32(vgm, 0x18), 3u * 5 * 735);
+    // The set-up's settle wait, then three steps of 5 frames of 735 samples, the last word's
+    // delay included.
+    QCOMPARE(Le32(vgm, 0x18), kSetUpSettleSamples + 3u * 5 * 735);
     const VgmLog log = ParseVgm(vgm);
     QVERIFY(log.ended);
     QCOMPARE(log.end, Le32(vgm, 0x18));
@@ -129,7 +131,7 @@ void TestVgmWriter::setsUpEveryChannelBeforeTheFirstNote()
 {
     const VgmLog log = ParseVgm(VgmOf("00 00 05 0A 14 FF"));
     QVERIFY(log.ended);
-    QCOMPARE(log.end, 0u);
+    QCOMPARE(log.end, kSetUpSettleSamples); // the set-up settles before the song's time 0
     std::set<std::tuple<int, int>> written;
     std::map<std::tuple<int, int>, int> last;
     for (const Write& w : log.writes) {
@@ -205,8 +207,8 @@ void TestVgmWriter::writesEachWord()
     const VgmLog log = ParseVgm(vgm);
     QVERIFY(log.ended);
     QCOMPARE(EventText(log, setUp), events);
-    QCOMPARE(log.end, static_cast<std::uint32_t>(end));
-    QCOMPARE(Le32(vgm, 0x18), static_cast<std::uint32_t>(end));
+    QCOMPARE(log.end, kSetUpSettleSamples + static_cast<std::uint32_t>(end));
+    QCOMPARE(Le32(vgm, 0x18), log.end);
 }
 
 void TestVgmWriter::longWaitsAreSplit()
@@ -219,18 +221,18 @@ void TestVgmWriter::longWaitsAreSplit()
     const std::vector<std::uint8_t> vgm = VgmOf(hex.c_str());
     const VgmLog log = ParseVgm(vgm);
     QVERIFY(log.ended);
-    QCOMPARE(log.end, 24u * 4 * 64 * 735);
+    QCOMPARE(log.end, kSetUpSettleSamples + 24u * 4 * 64 * 735);
     QCOMPARE(Le32(vgm, 0x18), log.end);
 }
 
 void TestVgmWriter::defaultPatchesKeepTheBytesTheyAlwaysMade()
 {
-    // The VGM of C3 and F#2 with a key-off two steps later, as the writer made it with its one
-    // built-in voice.
+    // The VGM of C3 and F#2 with a key-off two steps later, as the writer makes it with its one
+    // built-in voice (since the set-up settles for a frame before the song's time 0).
     const std::vector<std::uint8_t> vgm = VgmOf("2C 01 05 0A 14 18 4A 94 40 00 FF");
     const QByteArray hash = QCryptographicHash::hash(
         QByteArrayView(vgm.data(), static_cast<qsizetype>(vgm.size())), QCryptographicHash::Sha1);
-    QCOMPARE(hash.toHex(), QByteArray("be1da4fa2e3c2185ce4fe49f952d59e1647cbb01"));
+    QCOMPARE(hash.toHex(), QByteArray("839aa7e959d8b7dbc9104a18747f7e8cafe8ba90"));
 }
 
 void TestVgmWriter::eachTrackGetsItsOwnPatch()

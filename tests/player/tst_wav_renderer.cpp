@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Render(const std::vector<std::uint8_t>& music)
     const VgmResult vgm = WriteVgm(ReadMusicFile(bytes.span()));
     std::vector<std::uint8_t> wavBytes;
     MemorySink wav(wavBytes);
-    const RenderResult result = RenderWav(vgm.bytes, wav);
+    const RenderResult result = RenderWav(vgm.bytes, wav, {}, vgm.songStart);
     if (!result.ok)
         qWarning("render failed: %s", result.error.c_str());
     return wavBytes;
@@ -168,13 +168,15 @@ void TestWavRenderer::reportsProgressUpToTheEnd()
     std::uint64_t lastDone = 0;
     std::uint64_t lastTotal = 0;
     int calls = 0;
-    const RenderResult result
-        = RenderWav(vgm.bytes, wav, [&](std::uint64_t done, std::uint64_t total) {
-              QVERIFY(done > lastDone);
-              lastDone = done;
-              lastTotal = total;
-              ++calls;
-          });
+    const RenderResult result = RenderWav(
+        vgm.bytes, wav,
+        [&](std::uint64_t done, std::uint64_t total) {
+            QVERIFY(done > lastDone);
+            lastDone = done;
+            lastTotal = total;
+            ++calls;
+        },
+        vgm.songStart);
     QVERIFY(result.ok);
     QVERIFY(calls > 1);
     QCOMPARE(lastDone, std::uint64_t { 8 * 5 * 735 });
