@@ -2,6 +2,7 @@
 
 #include "arguments.h"
 #include "command_table.h"
+#include "driver_command.h"
 #include "input_file.h"
 #include "patch_command.h"
 #include "play_command.h"
@@ -10,9 +11,11 @@
 #include "tool_messages.h"
 #include "tool_output.h"
 
+#include "chip/sequencer.h"
 #include "player/music_check.h"
 #include "player/music_file.h"
 #include "player/music_list.h"
+#include "player/timeline_vgm.h"
 #include "player/vgm_writer.h"
 #include "player/wav_renderer.h"
 
@@ -38,6 +41,7 @@ constexpr const char* kHelp
       "  vgm FILE -o OUT.vgm   a VGM 1.50 file for the YM2612 that plays FILE\n"
       "  wav FILE -o OUT.wav   FILE rendered to a 44.1 kHz 16-bit stereo WAV file\n"
       "  rom FILE -o OUT.md    a Mega Drive cartridge image that plays FILE on the console\n"
+      "  driver SONG... -o DIR the sound driver, its API and an example game for SONGs\n"
       "  build SONG [-o OUT]   the music data file of a song file (default: output.bin)\n"
       "  play FILE             FILE played on the sound output until its end or Ctrl-C\n"
       "  patch PATCH [-o OUT]  PATCH one field a line; with -o converted to OUT.tfi or .dmp\n"
@@ -48,7 +52,7 @@ constexpr const char* kHelp
       "\n"
       "Options:\n"
       "  -o, --output FILE     the file that vgm, wav, rom, build and patch write; - for\n"
-      "                        standard output\n"
+      "                        standard output; the folder that driver writes into\n"
       "  -q, --quiet           no progress bar while wav renders or play plays\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
       "      --from STEP       play from STEP, as list shows it in its Step column\n"
@@ -68,10 +72,10 @@ constexpr const char* kHelp
 
 // Reads the input and checks it for the commands that play it; the patches are those of
 // --song, else the input's own, and --patch's over them.
-bool ReadChecked(
-    const Arguments& a, std::FILE* err, MusicFile& file, SongPatches& patches, int& status)
+bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, SongPatches& patches,
+    int& status, InputFile* input = nullptr)
 {
-    const InputFile read = ReadInputFile(a.input, err);
+    InputFile read = ReadInputFile(a.input, err);
     if (!read.ok) {
         status = Fail(err, a.input, InputReasonOf(read.error));
         return false;
@@ -92,6 +96,8 @@ bool ReadChecked(
         status = Fail(err, a.input, "not valid music data: " + CheckText(check));
         return false;
     }
+    if (input != nullptr)
+        *input = std::move(read);
     return true;
 }
 
@@ -136,9 +142,17 @@ bool VgmOfInput(const Arguments& a, std::FILE* err, VgmResult& vgm, int& status)
 {
     MusicFile file;
     SongPatches patches;
-    if (!ReadChecked(a, err, file, patches, status))
+    InputFile input;
+    if (!ReadChecked(a, err, file, patches, status, &input))
         return false;
-    vgm = WriteVgm(file, patches);
+    if (input.wholeChip) {
+        // The song's PSG, samples, volumes and effects through the whole chip's sequencer,
+        // with the patches --song and --patch chose.
+        input.chip.patches.assign(patches.begin(), patches.end());
+        vgm = WriteTimelineVgm(SequenceSong(input.chip).timeline);
+    } else {
+        vgm = WriteVgm(file, patches);
+    }
     if (!vgm.ok) {
         status = Fail(err, a.input, vgm.error);
         return false;
@@ -186,6 +200,8 @@ constexpr std::array kCommands {
         "wav", Arguments::Command::Wav, "a music data file", OutputUse::Required, RunWav },
     ToolCommand {
         "rom", Arguments::Command::Rom, "a music data file", OutputUse::Required, RunRom },
+    ToolCommand {
+        "driver", Arguments::Command::Driver, "a music data file", OutputUse::Required, RunDriver },
     ToolCommand {
         "build", Arguments::Command::Build, "a song file", OutputUse::OutputBin, RunBuild },
     ToolCommand { "play", Arguments::Command::Play, "a music data file", OutputUse::None, RunPlay },

@@ -28,8 +28,18 @@ PatchFileRead ReadNamedPatch(const std::string& argument, bool earlierDmp, std::
     const PatchFileName name = SplitPatchChoice(argument);
     const PatchFileRead read = earlierDmp ? ReadEarlierDmpFile(name.path)
                                           : ReadPatchFile(name.path, { name.choice, {} });
-    if (read.ok)
-        ReportPatchWarnings(err, argument, read);
+    if (!read.ok)
+        return read;
+    ReportPatchWarnings(err, argument, read);
+    // A bank named without a choice gives its first patch: say so when it holds more.
+    if (name.choice.empty() && PatchFormatOfPath(name.path) == PatchFormat::Opm) {
+        const PatchBankRead bank = ReadPatchBank(name.path);
+        if (bank.ok && bank.entries.size() > 1)
+            Warn(err, argument,
+                "took its first patch, @:" + bank.entries.front().number + " "
+                    + bank.entries.front().name + ", of " + std::to_string(bank.entries.size())
+                    + " (choose one with " + name.path + ":N or :NAME)");
+    }
     return read;
 }
 

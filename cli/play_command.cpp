@@ -1,6 +1,7 @@
 #include "play_command.h"
 
 #include "commands.h"
+#include "file_watch.h"
 #include "input_file.h"
 #include "patch_command.h"
 #include "tool_messages.h"
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -25,60 +25,6 @@ constexpr int kRedrawMs = 100;
 // Ctrl-C and SIGTERM wake the loop through the signal pipe (a signal ignored at the start, as
 // in a background job, stays ignored).
 constexpr int kStopSignals[] = { SIGINT, SIGTERM };
-
-// Tells when a file appears complete under its name: renamed into place (as a build does)
-// or written and closed. Watches the folder, so that replacing the file is seen.
-class FileWatch {
-public:
-    explicit FileWatch(const std::string& path)
-    {
-        const std::size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-        m_name = slash == std::string::npos ? path : path.substr(slash + 1);
-        m_fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        if (m_fd >= 0
-            && ::inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
-            m_error = std::strerror(errno);
-            ::close(m_fd);
-            m_fd = -1;
-        } else if (m_fd < 0) {
-            m_error = std::strerror(errno);
-        }
-    }
-    ~FileWatch()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileWatch(const FileWatch&) = delete;
-    FileWatch& operator=(const FileWatch&) = delete;
-
-    int fd() const { return m_fd; }
-    const std::string& error() const { return m_error; }
-
-    // Reads the events waiting; true when one of them is about the file.
-    bool replaced()
-    {
-        bool seen = false;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                return seen;
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && m_name == event->name)
-                    seen = true;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    int m_fd = -1;
-    std::string m_name;
-    std::string m_error;
-};
 
 // Reads and checks the file (a song file: what its build writes); an empty text, or why it
 // cannot be played.
@@ -198,7 +144,16 @@ int RunPlay(const Arguments& a, std::FILE* out, std::FILE* err)
             break; // Ctrl-C: stop cleanly
         if (playing && showProgress)
             line.draw(engine);
-        if (watch && fds[1].revents != 0 && watch->replaced()) {
+        const FileWatch::Changes changes
+            = watch && fds[1].revents != 0 ? watch->changes() : FileWatch::Changes {};
+        if (changes.folderGone || changes.folderBack) {
+            line.finish();
+            if (changes.folderGone)
+                Fail(err, a.input, "its folder is gone; watching for it to come back");
+            if (changes.folderBack)
+                Fail(err, a.input, "its folder is back; watching it again");
+        }
+        if (changes.file) {
             line.finish();
             if (const std::string why = Load(a.input, err, file, patches); !why.empty()) {
                 Fail(err, a.input, why + " (waiting for the next build)");

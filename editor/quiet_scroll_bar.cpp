@@ -9,6 +9,8 @@
 QuietScrollBar::QuietScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent)
 {
+    // The program's scroll bars have no menu of their own ("Scroll here", "Left edge", ...).
+    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 QuietScrollBar::Movement QuietScrollBar::currentMovement() const

@@ -10,7 +10,8 @@
 // slider moves by a pixel or more, or the value reaches or leaves either end. Over a range
 // of 10000 steps most single steps move the slider by no pixel at all, and painting the bar
 // costs more than redrawing the whole grid. What it paints it keeps, for the last looks it
-// had (enabled and disabled, say), and shows again without the style drawing it anew.
+// had (enabled and disabled, say), and shows again without the style drawing it anew. It has no
+// context menu.
 class QuietScrollBar : public QScrollBar {
 public:
     explicit QuietScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);

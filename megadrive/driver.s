@@ -12,7 +12,13 @@
 ;
 ; The sound table (in the 68000's space, its address in the set-up bytes):
 ;   +0 number of songs (0..255)   +1 number of effects   +2 two bytes 0
-;   +4 the songs' addresses, four bytes each, big-endian (the 68000's order)
+;   +4 the songs' addresses, four bytes each, big-endian (the 68000's order), then the
+;      effects' addresses
+; An effect block (a PSG sequence over the music):
+;   +0 kind: 1    +1 PSG channel: 0 1 2 tone, 3 noise    +2 ticks, 2 bytes big-endian
+;   +4 each tick two bytes big-endian: bits 15..12 attenuation (15 silent), bits 9..0 the
+;      tone's divider on an NTSC console (0 keeps the one before; the driver converts it on
+;      PAL); on the noise channel bits 2..0 the noise control (white, rate)
 ; A song block:
 ;   +0 flags: bit 0 of the second byte = start again from the top at the end mark
 ;   +2 title, 40 characters (for the 68000's screen; the driver skips it)
@@ -48,8 +54,11 @@
         .equ    A_REFUSED,      AREA + 12       ; commands refused so far (wraps)
         .equ    A_VOLUME,       AREA + 13       ; the volume set, 0..127
         .equ    A_FRAMES,       AREA + 14       ; vertical blanks seen (wraps)
+        .equ    A_EFFECT,       AREA + 15       ; the effect playing, 0xFF for none
         .equ    A_QUEUE,        AREA + 16       ; 16 slots of 4 bytes: command, 3 arguments
         .equ    QUEUE_MASK,     15
+        .equ    A_IDLE,         AREA + 80       ; 2 bytes: passes of the idle loop in the last
+                                                ; frame (a measure of the driver's load)
 
 ; Commands (the first byte of a slot):
         .equ    C_PLAY,         1               ; argument: song number
@@ -58,6 +67,8 @@
         .equ    C_RESUME,       4
         .equ    C_FADE,         5               ; argument: frames per 0.75 dB step (1..255)
         .equ    C_VOLUME,       6               ; argument: 0 (silent) .. 127 (full)
+        .equ    C_EFFECT,       7               ; arguments: effect number, priority
+        .equ    C_STOP_EFFECT,  8
 
         .equ    STACK_TOP,      AREA
 
@@ -102,6 +113,8 @@ init:
         ld      (A_STEP), a
         ld      (A_STEP + 1), a
         ld      (A_REFUSED), a
+        dec     a
+        ld      (A_EFFECT), a
         ld      hl, ntsc_fine
         ld      de, 0
         ld      a, (A_REGION)
@@ -118,12 +131,19 @@ init:
 
 main_loop:
         call    commands
+        ld      hl, (idle)
+        inc     hl
+        ld      (idle), hl
         ld      a, (frames)
         ld      hl, frames_done
         cp      (hl)
         jr      z, main_loop
         inc     (hl)
         ld      (A_FRAMES), a
+        ld      hl, (idle)
+        ld      (A_IDLE), hl
+        ld      hl, 0
+        ld      (idle), hl
         call    frame
         call    interrupts_on
         jr      main_loop
@@ -141,8 +161,11 @@ frame:
         ld      de, (fraction_step)
         add     hl, de
         ld      (fraction), hl
-        call    c, tick
+        jr      nc, 1f
         call    tick
+        call    effect_tick
+1:      call    tick
+        call    effect_tick
         jp      fade_frame
 
 ; One tick of the song: when its wait is over, the events of its step (read ahead into the
@@ -416,23 +439,29 @@ next_word:
         ld      (second), a
         ret
 
-; The next byte of the song into A; keeps the other registers.
+; The next byte of the song into A (far_byte: of the 3-byte reading position at IX);
+; keeps the other registers.
 song_byte:
+        push    ix
+        ld      ix, song_at
+        call    far_byte
+        pop     ix
+        ret
+far_byte:
         push    bc
         push    hl
-        ld      hl, (song_at)
-        ld      a, (song_at + 2)
-        ld      c, a
+        ld      l, (ix + 0)
+        ld      h, (ix + 1)
+        ld      c, (ix + 2)
         call    read_far
         inc     hl
-        ld      (song_at), hl
+        ld      (ix + 0), l
+        ld      (ix + 1), h
         push    af
         ld      a, h
         or      l
         jr      nz, 1f
-        inc     c                               ; past 64 KB
-        ld      a, c
-        ld      (song_at + 2), a
+        inc     (ix + 2)                        ; past 64 KB
 1:      pop     af
         pop     hl
         pop     bc
@@ -594,6 +623,10 @@ commands:
         jr      z, fade
         cp      C_VOLUME
         jr      z, set_volume
+        cp      C_EFFECT
+        jp      z, effect
+        cp      C_STOP_EFFECT
+        jp      z, effect_stop
 refuse:
         ld      hl, A_REFUSED
         inc     (hl)
@@ -851,9 +884,205 @@ volume_all:
 carriers:
         .byte   0x08, 0x08, 0x08, 0x08, 0x0C, 0x0E, 0x0E, 0x0F
 
+; Effect E with the priority in the slot's third byte (L still points at its second): over a
+; lower or equal priority it starts, under a higher one it is not played.
+effect:
+        inc     hl
+        ld      d, (hl)                         ; D: the priority
+        ld      a, (effect_on)
+        or      a
+        jr      z, 1f
+        ld      a, (effect_priority)
+        cp      d
+        jr      z, 1f
+        ret     nc
+1:      ld      a, (A_TABLE + 2)
+        ld      c, a
+        ld      hl, (A_TABLE)
+        call    read_far                        ; songs
+        ld      b, a
+        inc     hl
+        call    read_far                        ; effects
+        cp      e
+        jp      z, refuse
+        jp      c, refuse
+        ld      a, b                            ; the entry: 4 + 4 x (songs + effect)
+        add     a, e
+        push    de
+        ld      e, a
+        ld      a, 0
+        adc     a, 0
+        ld      d, a
+        ex      de, hl                          ; HL: songs + effect, DE: the table
+        dec     de
+        add     hl, hl
+        add     hl, hl
+        inc     hl
+        inc     hl
+        inc     hl
+        inc     hl
+        add     hl, de
+        jr      nc, 2f
+        inc     c
+2:      ld      ix, effect_at
+        ld      (ix + 0), l
+        ld      (ix + 1), h
+        ld      (ix + 2), c
+        call    far_byte                        ; the block's address, big-endian
+        call    far_byte
+        ld      c, a
+        call    far_byte
+        ld      h, a
+        call    far_byte
+        ld      l, a
+        ld      (ix + 0), l
+        ld      (ix + 1), h
+        ld      (ix + 2), c
+        call    far_byte                        ; the kind
+        cp      1
+        jr      nz, 3f
+        call    far_byte                        ; the channel
+        cp      4
+        jr      nc, 3f
+        push    af
+        call    effect_silent                   ; the effect before it ends here
+        pop     af
+        ld      (effect_channel), a
+        call    far_byte
+        ld      h, a
+        call    far_byte
+        ld      l, a
+        ld      (effect_left), hl
+        pop     de
+        ld      a, d
+        ld      (effect_priority), a
+        ld      a, e
+        ld      (A_EFFECT), a
+        ld      a, 1
+        ld      (effect_on), a
+        ret
+3:      pop     de
+        jp      refuse
+
+effect_stop:
+        ld      a, (effect_on)
+        or      a
+        jp      z, refuse
+; The effect's channel silent and given back; no effect plays.
+effect_silent:
+        ld      a, (effect_on)
+        or      a
+        ret     z
+        xor     a
+        ld      (effect_on), a
+        dec     a
+        ld      (A_EFFECT), a
+        ld      a, (effect_channel)
+        rrca
+        rrca
+        rrca
+        or      0x9F                            ; 1cc1 1111: attenuation 15
+        ld      (PSG), a
+        ret
+
+; One tick of the effect: its next tone and attenuation, or its end.
+effect_tick:
+        ld      a, (effect_on)
+        or      a
+        ret     z
+        ld      hl, (effect_left)
+        ld      a, h
+        or      l
+        jr      z, effect_silent
+        dec     hl
+        ld      (effect_left), hl
+        ld      ix, effect_at
+        call    far_byte
+        ld      d, a
+        call    far_byte
+        ld      e, a                            ; DE: the tick's word
+        ld      a, (effect_channel)
+        rrca
+        rrca
+        rrca
+        ld      b, a                            ; B: the channel in bits 6..5
+        cp      0x60
+        jr      nz, 1f
+        ld      a, e                            ; noise: 1110 0frr
+        and     7
+        or      0xE0
+        ld      (PSG), a
+        jr      3f
+1:      ld      a, d
+        and     3
+        ld      h, a
+        ld      l, e                            ; HL: the divider
+        or      l
+        jr      z, 3f
+        ld      a, (A_REGION)
+        or      a
+        call    nz, pal_divider
+        ld      a, l                            ; 1cc0 dddd, then 00dd dddd
+        and     0x0F
+        or      b
+        or      0x80
+        ld      (PSG), a
+        add     hl, hl
+        add     hl, hl
+        add     hl, hl
+        add     hl, hl
+        ld      a, h
+        and     0x3F
+        ld      (PSG), a
+3:      ld      a, d                            ; 1cc1 aaaa
+        rrca
+        rrca
+        rrca
+        rrca
+        and     0x0F
+        or      b
+        or      0x90
+        ld      (PSG), a
+        ret
+
+; The divider HL for the same tone on a PAL console, whose PSG runs at 0.99088 of NTSC's
+; clock: HL - HL x 37 / 4096 (to 0.05 cents).
+pal_divider:
+        push    bc
+        push    de
+        ld      d, h
+        ld      e, l
+        push    de
+        add     hl, hl                          ; x 37 = x 32 + x 4 + x 1
+        add     hl, hl
+        push    hl
+        add     hl, hl
+        add     hl, hl
+        add     hl, hl
+        pop     bc
+        add     hl, bc
+        add     hl, de
+        ld      bc, 2048                        ; rounded
+        add     hl, bc
+        ld      a, h                            ; / 4096
+        rrca
+        rrca
+        rrca
+        rrca
+        and     0x0F
+        ld      c, a
+        ld      b, 0
+        pop     hl
+        or      a
+        sbc     hl, bc
+        pop     de
+        pop     bc
+        ret
+
 variables:
 frames:         .byte   0
 frames_done:    .byte   0
+idle:           .word   0
 state:          .byte   0                       ; 0 stopped, 1 playing, 2 paused
 loop:           .byte   0
 tempo:          .byte   0
@@ -878,5 +1107,10 @@ fade_speed:     .byte   0
 fade_count:     .byte   0
 fade_level:     .byte   0
 attenuation:    .byte   0
+effect_on:      .byte   0
+effect_priority: .byte  0
+effect_channel: .byte   0
+effect_left:    .word   0                       ; ticks still to play
+effect_at:      .byte   0, 0, 0                 ; the next tick's bytes
 levels:         .fill   30, 1, 0                ; each channel: 4 total levels, the algorithm
 variables_end:

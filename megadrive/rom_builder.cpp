@@ -1,7 +1,7 @@
 #include "rom_builder.h"
 
-#include "patch_bytes.h"
 #include "player_image.h"
+#include "sound_data.h"
 
 #include "player/music_check.h"
 
@@ -28,24 +28,8 @@ RomResult BuildRom(std::span<const std::uint8_t> music, const RomSong& song)
     std::vector<std::uint8_t>& rom = result.bytes;
     rom.assign(size, 0);
     std::copy(player.begin(), player.end(), rom.begin());
-    const std::size_t block = player.size();
-    rom[block + kSongFlagsOffset] = song.loop ? kSongFlagLoop : 0;
-    // The title centred on the screen's 40 columns.
-    const std::string shown = song.title.substr(0, kSongTitleSize);
-    const std::size_t indent = (kSongTitleSize - shown.size()) / 2;
-    std::fill_n(
-        rom.begin() + static_cast<std::ptrdiff_t>(block + kSongTitleOffset), kSongTitleSize, ' ');
-    std::copy(shown.begin(), shown.end(),
-        rom.begin() + static_cast<std::ptrdiff_t>(block + kSongTitleOffset + indent));
-    for (std::size_t track = 0; track < song.patches.size(); ++track) {
-        const auto bytes = PatchBytes(song.patches[track]);
-        std::copy(bytes.begin(), bytes.end(),
-            rom.begin()
-                + static_cast<std::ptrdiff_t>(
-                    block + kSongPatchesOffset + track * kPatchByteCount));
-    }
-    std::copy(music.begin(), music.end(),
-        rom.begin() + static_cast<std::ptrdiff_t>(block + kSongMusicOffset));
+    const std::vector<std::uint8_t> block = SongBlock(music, song);
+    std::copy(block.begin(), block.end(), rom.begin() + static_cast<std::ptrdiff_t>(player.size()));
     WriteRomHeader(rom, song.title);
     result.ok = true;
     return result;

@@ -14,7 +14,9 @@
 
 #include <QTest>
 
+#include <array>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -82,6 +84,7 @@ class TestSongModel : public QObject {
 private slots:
     void commandsApplyUndoAndRedo_data();
     void commandsApplyUndoAndRedo();
+    void longEditingSessionUndoesAndRedoesWhole();
     void gridCommandsAreTheMainWindowsOwn_data();
     void gridCommandsAreTheMainWindowsOwn();
     void downAndHomeEndReachWhatTheMainWindowDoesNot();
@@ -202,6 +205,69 @@ void TestSongModel::commandsApplyUndoAndRedo()
     QVERIFY(editor.redo());
     QCOMPARE(editor.model(), after);
     QVERIFY(!editor.redo());
+}
+
+// A long session of random edits of every kind, undone to the start and redone to the end:
+// each step back is the song as it was before that edit.
+void TestSongModel::longEditingSessionUndoesAndRedoesWhole()
+{
+    SongEditor editor;
+    editor.replaceSong(SongOf(30, 10, 12, 2));
+    std::mt19937 random(2026);
+    const auto pick = [&random](std::int32_t n) { return static_cast<std::int32_t>(random() % n); };
+    std::vector<SongModel> songs { editor.model() };
+    for (int i = 0; i < 600; ++i) {
+        const SongModel& m = editor.model();
+        SongChange change;
+        switch (pick(9)) {
+        case 0:
+            change = SongKeyCommand(m,
+                std::array { kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeyHome, kKeyEnd }[pick(6)],
+                pick(2) ? kModifierHeld : 0);
+            break;
+        case 1:
+        case 2:
+            change = SongKeyCommand(m, kKeyDelete, 0);
+            break;
+        case 3:
+            change = SongCellPressCommand(m,
+                std::array { kButtonLeft, kButtonRight, kButtonMiddle }[pick(3)], pick(18) - 1,
+                pick(7));
+            break;
+        case 4:
+            change = SongNoteCommand(m, pick(2) ? kCellKeyOff : EncodeNote(pick(8), pick(7), 0));
+            break;
+        case 5:
+            change = SongScrollCommand(m, std::max(0, m.length() - 1 - pick(20)));
+            break;
+        case 6:
+            change = SongFieldTextCommand(
+                m, static_cast<SongField>(pick(3)), std::to_string(pick(80)));
+            break;
+        case 7:
+            change = SongPatchCommand(m, pick(6), pick(2) ? BrightPatch() : kDefaultPatch);
+            break;
+        default:
+            change = SongOutputNameCommand(m, pick(2) ? "a.bin" : "");
+            break;
+        }
+        editor.history().breakMerge();
+        editor.run(std::move(change));
+        if (editor.history().size() == songs.size())
+            songs.push_back(editor.model());
+        else
+            songs.back() = editor.model(); // a view move: no step of its own
+    }
+    QVERIFY2(songs.size() > 200, qPrintable(QString::number(songs.size())));
+    for (std::size_t i = songs.size() - 1; i > 0; --i) {
+        QVERIFY(editor.undo());
+        QVERIFY2(editor.model().sameSong(songs[i - 1]), qPrintable(QString::number(i)));
+    }
+    QVERIFY(!editor.undo());
+    for (std::size_t i = 1; i < songs.size(); ++i) {
+        QVERIFY(editor.redo());
+        QVERIFY(editor.model().sameSong(songs[i]));
+    }
 }
 
 void TestSongModel::gridCommandsAreTheMainWindowsOwn_data()

@@ -1,11 +1,13 @@
 // The main window's layout, menus, tab order and focus return.
 #include "form1_fixture.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTimer>
 
 class Form1LayoutTest : public QObject {
     Q_OBJECT
@@ -254,6 +256,31 @@ private slots:
             QTest::mouseClick(
                 form.windowHandle(), button, {}, form.Label3[2]->mapTo(&form, QPoint(5, 5)));
         QCOMPARE(QApplication::focusWidget(), form.Text1);
+    }
+
+    // A right-click on either scroll bar opens no menu: the scroll bars have none.
+    void scrollBarsHaveNoMenu()
+    {
+        Form1 form;
+        ShowAndFocus(form);
+        for (QScrollBar* bar : { form.TrackPos, form.OctaveSel }) {
+            QString opened;
+            QTimer watch;
+            watch.setInterval(10);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    opened = popup->metaObject()->className();
+                    popup->close();
+                }
+            });
+            watch.start();
+            const QPoint middle = bar->rect().center();
+            QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, bar->mapTo(&form, middle));
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, middle, bar->mapToGlobal(middle));
+            QApplication::sendEvent(bar, &menu);
+            QVERIFY2(opened.isEmpty(), qPrintable(opened + " opened on " + bar->objectName()));
+            QCOMPARE(bar->contextMenuPolicy(), Qt::NoContextMenu);
+        }
     }
 };
 

@@ -382,6 +382,14 @@ void TestPatchCli::realFilesPrintAndConvert()
         expected.name = "fretless";
         QVERIFY(ReadPatchFile(out.toStdString()).patch == expected);
     }
+    r = RunOmbrixMusic({ "patch", bank });
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QVERIFY(r.out.endsWith("NAME Acoustic Bass\n"));
+    QCOMPARE(r.err,
+        "ombrix-music: " + bank
+            + ": warning: took its first patch, @:0 Acoustic Bass, of 9 "
+              "(choose one with "
+            + bank + ":N or :NAME)\n");
     r = RunOmbrixMusic({ "patch", bank + ":9" });
     QCOMPARE(r.status, 1);
     QCOMPARE(r.err,

@@ -115,6 +115,10 @@ std::vector<double> SoundServer::stopRecording()
     return WavLeftChannel(file.readAll());
 }
 
+void SoundServer::hang() { ::kill(static_cast<pid_t>(m_server.processId()), SIGSTOP); }
+
+void SoundServer::resume() { ::kill(static_cast<pid_t>(m_server.processId()), SIGCONT); }
+
 void SoundServer::stop()
 {
     if (m_server.state() == QProcess::NotRunning)

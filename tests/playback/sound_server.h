@@ -33,6 +33,9 @@ public:
 
     // Stops the server (its clients lose it).
     void stop();
+    // Makes the server hang (SIGSTOP), as a stuck one does, and go on again (SIGCONT).
+    void hang();
+    void resume();
 
 private:
     QTemporaryDir m_dir;

@@ -81,6 +81,7 @@ private slots:
     void editingGoesOnWhilePlaying();
     void pianoPressSoundsTheNoteWhileHeld();
     void noSoundServerIsOneBoxAndEditingGoesOn();
+    void stopReturnsWhileTheServerHangs();
 
 private:
     SoundServer m_server;
@@ -293,6 +294,25 @@ void TestComposerPlayback::noSoundServerIsOneBoxAndEditingGoesOn()
     pointer.click(Qt::LeftButton, WhiteKey(1, 1));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(w.form().model().cell(1, 3) > 0);
+}
+
+// A server that hangs (SIGSTOP) does not hold the window: Stop returns while it still hangs,
+// and the next Play, once the server answers again, plays.
+void TestComposerPlayback::stopReturnsWhileTheServerHangs()
+{
+    PlayingWindow w(400);
+    QTest::keyClick(w.form().Tracker, Qt::Key_F5);
+    QTRY_VERIFY(w.playback->engine().playingStep() >= 0);
+    m_server.hang();
+    {
+        const auto resume = qScopeGuard([&] { m_server.resume(); });
+        QTest::keyClick(w.form().Tracker, Qt::Key_F8);
+        QVERIFY(!w.playback->isPlaying());
+        QVERIFY(!w.playback->engine().isPlaying());
+    }
+    QTest::keyClick(w.form().Tracker, Qt::Key_F5);
+    QTRY_VERIFY(w.playback->engine().playingStep() >= 0);
+    QTest::keyClick(w.form().Tracker, Qt::Key_F8);
 }
 
 QTEST_MAIN(TestComposerPlayback)

@@ -86,9 +86,12 @@ private slots:
     void muteActsWhilePlaying();
     void watchPlaysAgainAfterEachBuild();
     void signalIgnoredAtStartStaysIgnored();
+    void watchSurvivesItsFolderMadeAgain();
     void noSoundServerIsOneLineAndStatusOne_data();
     void noSoundServerIsOneLineAndStatusOne();
     void soundServerGoneWhilePlayingIsOneLine();
+    void hungSoundServerDoesNotHoldTheStop_data();
+    void hungSoundServerDoesNotHoldTheStop();
     void wrongCommandLineIsRefused_data();
     void wrongCommandLineIsRefused();
 
@@ -273,6 +276,39 @@ void TestPlaybackSound::signalIgnoredAtStartStaysIgnored()
     QCOMPARE(process.exitCode(), 0);
 }
 
+// A build script that cleans by removing the whole folder and making it again: the watch says
+// so, follows the new folder and plays its next build.
+void TestPlaybackSound::watchSurvivesItsFolderMadeAgain()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("build");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/song.bin";
+    QVERIFY(WriteFile(path, Build({ { 4, 5, 0 } }, 1, 30)));
+    QProcess process;
+    process.setProcessEnvironment(m_server.environment());
+    process.start(kProgram, { "play", "--watch", path });
+    QVERIFY(process.waitForStarted());
+    QByteArray out;
+    QByteArray err;
+    const auto plays = [&] { return (out += process.readAllStandardOutput()).count("playing"); };
+    const auto said
+        = [&](const char* what) { return (err += process.readAllStandardError()).contains(what); };
+    QTRY_COMPARE_WITH_TIMEOUT(plays(), 1, 5000);
+
+    QVERIFY(QDir(folder).removeRecursively());
+    QTRY_VERIFY_WITH_TIMEOUT(said("its folder is gone; watching for it to come back"), 5000);
+    QVERIFY(QDir().mkpath(folder));
+    QTRY_VERIFY_WITH_TIMEOUT(said("its folder is back; watching it again"), 5000);
+    QVERIFY(ReplaceFile(path, Build({ { 5, 2, 0 } }, 1, 30)));
+    QTRY_COMPARE_WITH_TIMEOUT(plays(), 2, 5000);
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(err.count('\n'), 2);
+}
+
 void TestPlaybackSound::noSoundServerIsOneLineAndStatusOne_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -318,6 +354,40 @@ void TestPlaybackSound::soundServerGoneWhilePlayingIsOneLine()
     QCOMPARE(err.count('\n'), 1);
     QVERIFY2(
         err.startsWith("ombrix-music: " + path + ": the sound output failed"), qPrintable(err));
+}
+
+void TestPlaybackSound::hungSoundServerDoesNotHoldTheStop_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl-C") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+// A server that hangs (here stopped with SIGSTOP) must not keep the tool from stopping: it
+// gives up on the stream and ends, while the server still hangs.
+void TestPlaybackSound::hungSoundServerDoesNotHoldTheStop()
+{
+    QFETCH(int, signal);
+    SoundServer stuck;
+    QVERIFY2(stuck.start(), qPrintable(stuck.error()));
+    const auto resume = qScopeGuard([&] { stuck.resume(); });
+    const QString path = m_dir.filePath("long.bin");
+    QVERIFY(WriteFile(path, Build(kScale, 1, 60)));
+    QProcess process;
+    process.setProcessEnvironment(stuck.environment());
+    process.start(kProgram, { "play", "--watch", path });
+    QVERIFY(process.waitForStarted());
+    QByteArray out;
+    QTRY_VERIFY2_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("playing"),
+        qPrintable(process.readAllStandardError()), 5000);
+    stuck.hang();
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    const bool ended = process.waitForFinished(20000);
+    if (!ended)
+        process.kill();
+    QVERIFY2(ended, "the tool waited for the hung server");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
 }
 
 void TestPlaybackSound::wrongCommandLineIsRefused_data()

@@ -17,6 +17,9 @@
 #ifndef BLASTEM_PATH
 #define BLASTEM_PATH "blastem"
 #endif
+#ifndef MEDNAFEN_PATH
+#define MEDNAFEN_PATH "mednafen"
+#endif
 
 namespace {
 
@@ -56,25 +59,37 @@ void WriteSettings(const std::string& home)
 
 } // namespace
 
-EmulatorRun::EmulatorRun(const std::vector<std::uint8_t>& rom, char region, double seconds)
+EmulatorRun::EmulatorRun(
+    const std::vector<std::uint8_t>& rom, char region, double seconds, Emulator emulator)
+    : m_emulator(emulator)
 {
-    char pattern[] = "/tmp/tot-blastem-XXXXXX";
+    char pattern[] = "/tmp/tot-emulator-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {
         m_error = "cannot make a folder";
         m_done = true;
         return;
     }
     m_folder = pattern;
-    // One sample per chip sample: the header says 53267 Hz on a PAL console too.
-    m_sampleRate = (region == 'E' ? 53203424.0 : 53693175.0) / 7 / 144;
     {
         std::ofstream out(m_folder + "/song.md", std::ios::binary);
         out.write(
             reinterpret_cast<const char*>(rom.data()), static_cast<std::streamsize>(rom.size()));
     }
-    WriteSettings(m_folder + "/home");
-    m_wantedBytes = kWavHeader + static_cast<std::size_t>(seconds * m_sampleRate) * 2;
+    if (emulator == Emulator::BlastEm) {
+        // One sample per chip sample: the header says 53267 Hz on a PAL console too.
+        m_sampleRate = (region == 'E' ? 53203424.0 : 53693175.0) / 7 / 144;
+        m_wantedBytes = kWavHeader + static_cast<std::size_t>(seconds * m_sampleRate) * 2;
+        startBlastEm(region);
+    } else {
+        m_sampleRate = region == 'E' ? 48000 * 7600489.0 / 7670453.0 : 48000;
+        m_wantedBytes = kWavHeader + static_cast<std::size_t>(seconds * m_sampleRate) * 4;
+        startMednafen(region);
+    }
+}
 
+void EmulatorRun::startBlastEm(char region)
+{
+    WriteSettings(m_folder + "/home");
     // Without a terminal BlastEm stops at a dialog for every warning: give it one.
     const std::string regionText(1, region);
     m_pid = ::forkpty(&m_terminal, nullptr, nullptr, nullptr);
@@ -98,6 +113,41 @@ EmulatorRun::EmulatorRun(const std::vector<std::uint8_t>& rom, char region, doub
     ::fcntl(m_terminal, F_SETFL, ::fcntl(m_terminal, F_GETFL) | O_NONBLOCK);
 }
 
+void EmulatorRun::startMednafen(char region)
+{
+    // A fresh home each run (it saves its settings at the end), its sound to a null device.
+    const std::string home = m_folder + "/home";
+    std::filesystem::create_directories(home);
+    std::ofstream(home + "/.asoundrc") << "pcm.!default { type null }\n";
+    const char* regionName = region == 'E' ? "overseas_pal" : "overseas_ntsc";
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::chdir(m_folder.c_str()) != 0)
+            ::_exit(127);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::execl(MEDNAFEN_PATH, "mednafen", "-force_module", "md", "-md.region", regionName,
+            "-video.driver", "softfb", "-sound", "1", "-sound.driver", "alsa", "-sound.device",
+            "sexyal-literal-default", "-sound.rate", "48000", "-soundrecord", "mix.wav", "song.md",
+            static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (m_pid < 0) {
+        m_error = "cannot start Mednafen";
+        m_done = true;
+    }
+}
+
+std::string EmulatorRun::recording() const
+{
+    return m_folder + (m_emulator == Emulator::BlastEm ? "/ym_channel_5.wav" : "/mix.wav");
+}
+
 EmulatorRun::~EmulatorRun()
 {
     stop();
@@ -110,7 +160,9 @@ EmulatorRun::~EmulatorRun()
 void EmulatorRun::stop()
 {
     if (m_pid > 0) {
-        ::kill(m_pid, SIGKILL); // it ignores SIGINT and SIGTERM
+        // BlastEm ignores SIGINT and SIGTERM; Mednafen closes its WAV on SIGINT (SIGTERM
+        // crashes it).
+        ::kill(m_pid, m_emulator == Emulator::BlastEm ? SIGKILL : SIGINT);
         ::waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
@@ -129,15 +181,18 @@ bool EmulatorRun::poll()
     int status = 0;
     if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
         m_pid = -1;
-        m_error = "BlastEm ended before the recording was complete";
+        m_error = "the emulator ended before the recording was complete";
         m_done = true;
         stop();
         return true;
     }
-    if (SizeOf(m_folder + "/ym_channel_5.wav") < m_wantedBytes)
+    if (SizeOf(recording()) < m_wantedBytes)
         return false;
     stop();
-    readChannels();
+    if (m_emulator == Emulator::BlastEm)
+        readChannels();
+    else
+        readMix();
     m_done = true;
     return true;
 }
@@ -149,7 +204,7 @@ bool EmulatorRun::wait(double timeoutSeconds)
     while (!poll()) {
         if (std::chrono::steady_clock::now() > end) {
             stop();
-            m_error = "BlastEm did not record enough sound in time";
+            m_error = "the emulator did not record enough sound in time";
             m_done = true;
             break;
         }
@@ -177,4 +232,22 @@ void EmulatorRun::readChannels()
             out[i] = value / 32768.0;
         }
     }
+}
+
+void EmulatorRun::readMix()
+{
+    const std::vector<std::uint8_t> wav = ReadBytes(recording(), m_wantedBytes);
+    if (wav.size() < m_wantedBytes) {
+        m_error = "the mix recorded too little";
+        return;
+    }
+    const std::size_t frames = (m_wantedBytes - kWavHeader) / 4;
+    std::vector<double> mix(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const std::uint8_t* at = wav.data() + kWavHeader + 4 * i;
+        const auto left = static_cast<std::int16_t>(at[0] | at[1] << 8);
+        const auto right = static_cast<std::int16_t>(at[2] | at[3] << 8);
+        mix[i] = (left + right) / 65536.0;
+    }
+    m_channels.fill(mix);
 }

@@ -6,13 +6,22 @@
 #include <sys/types.h>
 #include <vector>
 
-// A ROM running in BlastEm with no screen and no sound card, its YM2612 recorded one WAV per
-// FM channel (mono, 16 bits, one sample per chip sample: the chip's clock / 144, 53267 Hz on
-// NTSC, 52781 Hz on PAL). Several runs can go on at once.
+enum class Emulator {
+    // One WAV per FM channel (mono, 16 bits, one sample per chip sample: the chip's clock /
+    // 144, 53267 Hz on NTSC, 52781 Hz on PAL).
+    BlastEm,
+    // The console's stereo mix at 48 kHz (47562 Hz of a PAL console's time, as it records PAL
+    // at the NTSC chip's rate): every channel of the run holds the mix.
+    Mednafen,
+};
+
+// A ROM running in an emulator with no screen and no sound card, its sound recorded. Several
+// runs can go on at once.
 class EmulatorRun {
 public:
     // 'U' runs an NTSC console, 'E' a PAL one; `seconds` of sound are recorded.
-    EmulatorRun(const std::vector<std::uint8_t>& rom, char region, double seconds);
+    EmulatorRun(const std::vector<std::uint8_t>& rom, char region, double seconds,
+        Emulator emulator = Emulator::BlastEm);
     ~EmulatorRun();
     EmulatorRun(const EmulatorRun&) = delete;
     EmulatorRun& operator=(const EmulatorRun&) = delete;
@@ -28,9 +37,14 @@ public:
     const std::array<std::vector<double>, 6>& channels() const { return m_channels; }
 
 private:
+    void startBlastEm(char region);
+    void startMednafen(char region);
+    std::string recording() const;
     void stop();
     void readChannels();
+    void readMix();
 
+    Emulator m_emulator;
     std::string m_folder;
     std::size_t m_wantedBytes = 0;
     pid_t m_pid = -1;

@@ -4,6 +4,7 @@
 // again, and the largest song the editor can make played to its end mark.
 #include "emulator_run.h"
 #include "playback_check.h"
+#include "rom_songs.h"
 
 #include "build/music_build.h"
 #include "megadrive/rom_builder.h"
@@ -21,57 +22,6 @@ namespace {
 
 constexpr double kNtscFrameRate = 59.922743; // a tick of the player, on both consoles
 constexpr double kPalFrameRate = 49.701460;
-
-// A patch with a clear fundamental: algorithm 7 with only operator 4 audible, a sine at once
-// at full level that stops at once at its key-off.
-FmPatch SinePatch()
-{
-    FmPatch p;
-    p.algorithm = 7;
-    p.feedback = 0;
-    for (FmOperator& o : p.operators) {
-        o = FmOperator {};
-        o.totalLevel = 127;
-        o.firstDecayLevel = 0;
-        o.releaseRate = 15;
-    }
-    p.operators[3].totalLevel = 0;
-    return p;
-}
-
-std::int32_t Note(std::int32_t octave, std::int32_t semitone)
-{
-    static constexpr std::int32_t kLetters[] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
-    static constexpr std::int32_t kSharps[] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
-    return EncodeNote(octave, kLetters[semitone], kSharps[semitone]);
-}
-
-struct Grid {
-    explicit Grid(std::int32_t steps)
-    {
-        song.SongLength = steps;
-        song.Song.assign(static_cast<std::size_t>(steps) * Module1::kTracks, 0);
-    }
-    Grid& set(std::int32_t track, std::int32_t step, std::int32_t code)
-    {
-        song.cell(track - 1, step) = code;
-        return *this;
-    }
-    Module1 song;
-};
-
-// Each track a chromatic scale of its own octave: a note for three steps, silent for one.
-std::vector<std::uint8_t> ScaleSong()
-{
-    Grid g(48);
-    for (std::int32_t track = 1; track <= 6; ++track) {
-        for (std::int32_t semitone = 0; semitone < 12; ++semitone) {
-            g.set(track, 4 * semitone, Note(track + 1, semitone));
-            g.set(track, 4 * semitone + 3, kCellKeyOff);
-        }
-    }
-    return CompileToBytes(g.song, 0, 4);
-}
 
 // Two notes on one step, a rest of 100 steps, then three notes on one step keyed off apart.
 std::vector<std::uint8_t> RestSong()
@@ -91,18 +41,6 @@ std::vector<std::uint8_t> SlowSong()
     Grid g(3);
     g.set(5, 0, Note(4, 9)).set(5, 1, kCellKeyOff).set(5, 2, Note(5, 0));
     return CompileToBytes(g.song, 0, 64);
-}
-
-// The largest song the editor can make, every cell a note, one frame a step: its data
-// crosses 64 KB. Each track moves up a semitone a step and between two octaves.
-std::vector<std::uint8_t> LargestSong()
-{
-    Grid g(Module1::kMaxSongLength);
-    for (std::int32_t step = 0; step < Module1::kMaxSongLength; ++step) {
-        for (std::int32_t track = 1; track <= 6; ++track)
-            g.set(track, step, Note(6 + step % 2, (step + 2 * track) % 12));
-    }
-    return CompileToBytes(g.song, 0, 1);
 }
 
 // A note for two steps, keyed off on the third: the file ends after that step, and with
@@ -158,12 +96,12 @@ void TestRomPlayback::initTestCase()
 {
     // All runs at once: each emulator takes one core, and the longest song sets the time.
     const auto start = [this](const QString& name, std::vector<std::uint8_t> music, char region,
-                           bool loop, double seconds) {
+                           bool loop, double seconds, Emulator emulator = Emulator::BlastEm) {
         const std::vector<std::uint8_t> rom = Rom(music, loop);
         Run& r = m_runs[name];
         r.music = std::move(music);
         r.region = region;
-        r.run = std::make_unique<EmulatorRun>(rom, region, seconds);
+        r.run = std::make_unique<EmulatorRun>(rom, region, seconds, emulator);
     };
     start("scale NTSC", ScaleSong(), 'U', false, Seconds(ScaleSong()) + 0.5);
     start("scale PAL", ScaleSong(), 'E', false, Seconds(ScaleSong()) + 0.5);
@@ -171,6 +109,11 @@ void TestRomPlayback::initTestCase()
     start("largest NTSC", LargestSong(), 'U', false, Seconds(LargestSong()) + 0.5);
     start("slow NTSC", SlowSong(), 'U', false, Seconds(SlowSong()) + 0.5);
     start("loop NTSC", ShortSong(), 'U', true, 4.5 * Seconds(ShortSong()) + 0.2);
+    // Mednafen records the mix: the scale, whose six tracks sound and stop together.
+    start("scale NTSC Mednafen", ScaleSong(), 'U', false, Seconds(ScaleSong()) + 0.5,
+        Emulator::Mednafen);
+    start("scale PAL Mednafen", ScaleSong(), 'E', false, Seconds(ScaleSong()) + 0.5,
+        Emulator::Mednafen);
 }
 
 const EmulatorRun& TestRomPlayback::finished(const QString& name)
@@ -202,6 +145,9 @@ void TestRomPlayback::everyNoteAtItsPitchAndOnset_data()
     // A PAL console starts events on its 20.1 ms frames.
     QTest::newRow("a scale on each of the six tracks, PAL")
         << "scale PAL" << 0.0202 << std::size_t(0);
+    QTest::newRow("the scale in Mednafen, NTSC")
+        << "scale NTSC Mednafen" << 0.001 << std::size_t(0);
+    QTest::newRow("the scale in Mednafen, PAL") << "scale PAL Mednafen" << 0.0202 << std::size_t(0);
     QTest::newRow("two and three notes on one step, a long rest, key-offs")
         << "rest NTSC" << 0.001 << std::size_t(0);
     QTest::newRow("tempo 64: a T byte of 0") << "slow NTSC" << 0.001 << std::size_t(0);
