@@ -200,7 +200,7 @@ void TestChipSequencer::samplesStreamToTheDac()
     ChipSong song = OneTrackSong(TrackKind::Samples, 0, 6,
         { NoteCell(3, 0), {}, NoteCell(3, 2), NoteCell(3, 2), NoteCell(3, 1), KeyOffCell() });
     song.samples = { { "kick", std::vector<std::uint8_t>(1000, 0x90) },
-        { "snare", std::vector<std::uint8_t>(3000, 0x70) } };
+        { "snare", std::vector<std::uint8_t>(5000, 0x70) } };
     song.kit = { { KitKey(3, 0), 0 }, { KitKey(3, 2), 1 } };
     const ChipBuild build = SequenceSong(song);
     const ChipTimeline& t = build.timeline;
