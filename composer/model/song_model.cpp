@@ -23,6 +23,7 @@ SongModel::SongModel(Parts parts)
     , m_fields(std::move(parts.fields))
     , m_outputName(std::move(parts.outputName))
     , m_otherFacts(std::move(parts.otherFacts))
+    , m_loopStep(parts.loopStep)
     , m_view(parts.view)
 {
     assert(m_length >= 1 && m_cells.size() == static_cast<std::size_t>(m_length) * stride());
@@ -87,6 +88,8 @@ void SongModel::applyParts(const SongChange& change, bool forward)
     if (rare.patchTrack)
         m_tracks[static_cast<std::size_t>(*rare.patchTrack)]
             = forward ? rare.trackAfter : rare.trackBefore;
+    if (rare.loopStep)
+        m_loopStep = forward ? rare.loopStep->second : rare.loopStep->first;
 }
 
 void SongModel::apply(const SongChange& change)
@@ -94,12 +97,14 @@ void SongModel::apply(const SongChange& change)
     assert(change.replacesSong() || m_length == change.lengthBefore);
     applyParts(change, true);
     setView(change.viewAfter);
+    m_selection = change.selectionAfter;
 }
 
 void SongModel::revert(const SongChange& change)
 {
     assert(change.replacesSong() || m_length == change.lengthAfter);
     applyParts(change, false);
+    m_selection = change.selectionBefore;
     setView(change.lengthAfter < change.lengthBefore || change.replacesSong() ? change.viewBefore
                                                                               : change.viewAfter);
 }
@@ -108,5 +113,5 @@ bool SongModel::sameSong(const SongModel& other) const
 {
     return m_tracks == other.m_tracks && m_length == other.m_length && m_cells == other.m_cells
         && m_fields == other.m_fields && m_outputName == other.m_outputName
-        && m_otherFacts == other.m_otherFacts;
+        && m_otherFacts == other.m_otherFacts && m_loopStep == other.m_loopStep;
 }
