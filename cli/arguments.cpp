@@ -2,6 +2,7 @@
 
 #include "command_table.h"
 
+#include "build/packed_writer.h"
 #include "output/byte_sink.h"
 #include "patch/patch_file.h"
 
@@ -149,7 +150,7 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     case OutputUse::OutputBin:
         // Like the window's build: output.bin, here in the current folder.
         if (!outputGiven)
-            a.output = "output.bin";
+            a.output = kOutputFileName;
         else if (a.output.empty())
             return Wrong(operands[0] + " needs an output file name after -o");
         break;

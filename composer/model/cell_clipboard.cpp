@@ -1,6 +1,6 @@
 #include "cell_clipboard.h"
 
-#include "songfile/cell_names.h"
+#include "songfile/chip_cell_names.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,10 +8,21 @@
 
 namespace {
 
-// The cell notation's name of a note cell (the only column the notation has).
+// A cell as the song file writes it: its note, then its volume, effect and noise mode.
 std::string CellText(const CellBlock& block, std::int32_t step, std::int32_t track)
 {
-    return CellName(block.value(step, track, CellColumn::Note));
+    return ChipCellName(block.value(step, track, CellColumn::Note),
+        block.value(step, track, CellColumn::Volume), block.value(step, track, CellColumn::Effect),
+        block.value(step, track, CellColumn::Noise));
+}
+
+// A cell text on a track of `kind`, or (no kind known: a track cut off) on any track.
+ParsedChipCell CellOf(std::string_view text, const TrackKind* kind)
+{
+    if (kind)
+        return ParseChipCellName(text, *kind);
+    const ParsedChipCell fm = ParseChipCellName(text, TrackKind::Fm);
+    return fm.ok ? fm : ParseChipCellName(text, TrackKind::Noise);
 }
 
 std::optional<std::int32_t> Number(std::string_view text)
@@ -117,7 +128,7 @@ std::string CellClipboardText(const CellBlock& block)
     return out;
 }
 
-CellClipboardRead ReadCellClipboard(std::string_view text)
+CellClipboardRead ReadCellClipboard(std::string_view text, const std::vector<TrackKind>& kinds)
 {
     const std::vector<std::string_view> lines = Lines(text);
     if (lines.empty() || lines[0] != kCellClipboardFirstLine) {
@@ -154,10 +165,15 @@ CellClipboardRead ReadCellClipboard(std::string_view text)
         if (static_cast<std::int32_t>(words.size()) != *tracks + 1)
             return Refused(at, "a step line holds " + std::to_string(*tracks) + " cells");
         for (std::int32_t t = 0; t < *tracks; ++t) {
-            const ParsedCell cell = ParseCellName(words[static_cast<std::size_t>(t) + 1]);
+            const auto track = static_cast<std::size_t>(t);
+            const ParsedChipCell cell
+                = CellOf(words[track + 1], track < kinds.size() ? &kinds[track] : nullptr);
             if (!cell.ok)
-                return Refused(at, cell.error);
+                return Refused(at, "track " + std::to_string(t + 1) + ": " + cell.error);
             read.block.value(*step, t, CellColumn::Note) = cell.code;
+            read.block.value(*step, t, CellColumn::Volume) = cell.volume;
+            read.block.value(*step, t, CellColumn::Effect) = cell.effect;
+            read.block.value(*step, t, CellColumn::Noise) = cell.noise;
         }
         lastStep = *step;
     }

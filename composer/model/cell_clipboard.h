@@ -12,8 +12,8 @@
 //
 //   Tarnvel Ombrix Cells 1     the form and its version
 //   Size 4 2                   the block's steps and tracks
-//   0 C3 .                     one line per step that holds anything: the step within the
-//   2 off F#2                  block and its tracks' cells, as a song file writes them
+//   0 C3v20 .                  one line per step that holds anything: the step within the
+//   2 off F#2x047              block and its tracks' cells, as a song file writes them
 //   End
 //
 // The lines end in a line feed; a text editor's carriage returns, byte order mark and a last
@@ -55,6 +55,9 @@ struct CellClipboardRead {
     std::string error; // why the text is no block of cells, for the status bar
 };
 
-// Reads clipboard text; anything else (text from elsewhere, a broken or too large block) is
-// refused with the reason.
-CellClipboardRead ReadCellClipboard(std::string_view text);
+// Reads clipboard text for tracks of `kinds` (the block's first track on kinds[0]): each cell
+// as such a track takes it (a track beyond them as any track would). Anything else (text from
+// elsewhere, a broken or too large block, a cell its track cannot hold) is refused with the
+// reason.
+CellClipboardRead ReadCellClipboard(
+    std::string_view text, const std::vector<TrackKind>& kinds = {});

@@ -1,7 +1,9 @@
 #include "song_block_commands.h"
 
+#include "chip_commands.h"
 #include "song_commands.h"
 
+#include "chip/cell_values.h"
 #include "song/cell_codes.h"
 #include "songfile/cell_names.h"
 
@@ -159,12 +161,15 @@ BlockEdit SongClearBlockCommand(const SongModel& model)
 
 BlockEdit SongPasteCommand(const SongModel& model, std::string_view text, bool mix)
 {
-    const CellClipboardRead read = ReadCellClipboard(text);
+    const SongView& view = model.view();
+    if (view.cursorRow >= model.trackCount() && text.starts_with(kCellClipboardFirstLine))
+        return Refused(model, "the cursor is on the effects row: put it on a track to paste");
+    std::vector<TrackKind> kinds;
+    for (std::int32_t t = view.cursorRow; t < model.trackCount(); ++t)
+        kinds.push_back(model.track(t).kind);
+    const CellClipboardRead read = ReadCellClipboard(text, kinds);
     if (!read.ok)
         return Refused(model, read.error);
-    const SongView& view = model.view();
-    if (view.cursorRow >= model.trackCount())
-        return Refused(model, "the cursor is on the effects row: put it on a track to paste");
     const CellBlock& block = read.block;
     const std::int32_t first = view.cursorStep;
     const std::int32_t firstTrack = view.cursorRow;
@@ -199,16 +204,20 @@ BlockEdit SongTransposeCommand(const SongModel& model, std::int32_t semitones)
 {
     return OverEditedCells(model, [&](BlockEdit& edit, std::int32_t t, std::int32_t step) {
         const std::int32_t code = model.cell(t, step);
-        if (code == kCellEmpty || code == kCellKeyOff || !IsPianoCell(code))
+        // A sample track's notes name its drum kit's sounds, no pitches.
+        if (code == kCellEmpty || code == kCellKeyOff || !IsPianoCell(code)
+            || model.track(t).kind == TrackKind::Samples)
             return;
         const DecodedNote note = DecodeNote(code);
         const std::int32_t moved
             = note.octave * 12 + SemitoneOfLetterSharp(2 * note.letter + note.sharp) + semitones;
-        if (moved < 0 || moved >= kPianoSemitones)
+        const std::int32_t movedCode
+            = moved < 0 || moved >= kPianoSemitones ? 0 : NoteOfSemitone(moved / 12, moved % 12);
+        // A note the track cannot play (below a PSG track's lowest) stays as well.
+        if (movedCode == 0 || !NoteRefusal(model, t, movedCode).empty())
             ++edit.count;
         else
-            Write(edit.change, model, t, step, CellColumn::Note,
-                NoteOfSemitone(moved / 12, moved % 12));
+            Write(edit.change, model, t, step, CellColumn::Note, movedCode);
     });
 }
 
@@ -254,8 +263,8 @@ BlockEdit SongRemoveStepsCommand(const SongModel& model)
 
 BlockEdit SongInterpolateCommand(const SongModel& model, CellColumn column)
 {
-    if (column == CellColumn::Note)
-        return Refused(model, "notes are not interpolated: choose a volume or effect column");
+    if (column != CellColumn::Volume && column != CellColumn::Effect)
+        return Refused(model, "only volumes and effect values are interpolated");
     const SongSelection block = model.selection();
     const std::int32_t last = std::min(block.endStep(), model.length()) - 1;
     if (block.empty() || last - block.firstStep < 2)
@@ -263,15 +272,21 @@ BlockEdit SongInterpolateCommand(const SongModel& model, CellColumn column)
     BlockEdit edit { NoSongChange(model), {}, 0 };
     const double span = last - block.firstStep;
     for (std::int32_t t = block.firstTrack; t < block.endTrack(); ++t) {
-        const std::int32_t from = model.cell(t, block.firstStep, column);
-        const std::int32_t to = model.cell(t, last, column);
-        if (from == 0 || to == 0)
+        std::int32_t from = model.cell(t, block.firstStep, column);
+        std::int32_t to = model.cell(t, last, column);
+        // An effect's value moves under its kind, which both ends must share.
+        const bool effect = column == CellColumn::Effect;
+        const std::int32_t kind = effect ? from & ~0xFF : 0;
+        if (from == kNoValue || to == kNoValue || (effect && (to & ~0xFF) != kind))
             continue;
+        from -= kind;
+        to -= kind;
         ++edit.count;
         for (std::int32_t step = block.firstStep + 1; step < last; ++step)
             Write(edit.change, model, t, step, column,
-                static_cast<std::int32_t>(
-                    std::lround(from + (to - from) * ((step - block.firstStep) / span))));
+                kind
+                    + static_cast<std::int32_t>(
+                        std::lround(from + (to - from) * ((step - block.firstStep) / span))));
     }
     if (edit.count == 0)
         return Refused(model, "no track of the selection has values on its first and last step");

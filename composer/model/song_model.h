@@ -1,6 +1,8 @@
 #pragma once
 
+#include "chip/chip_song.h"
 #include "patch/fm_patch.h"
+#include "song/module1.h"
 
 #include <array>
 #include <cassert>
@@ -12,13 +14,13 @@
 
 struct SongChange;
 
-// What a track plays. The kind decides how the track is built and which of a cell's columns
-// it uses; a new kind of track is a new entry here (and its build), not a new grid.
-enum class TrackKind : std::uint8_t { Fm };
+// What a track plays (TrackKind, chip/chip_song.h: FM, PSG tone, noise, samples) decides how
+// the track is built and which of a cell's columns it uses.
 
 // The values a cell holds, one per column. Every cell has every column; a track kind that has
 // no use for one leaves it 0. A new column is a new entry here, before Count.
-enum class CellColumn : std::uint8_t { Note, Count };
+// Volume, Effect and Noise hold chip/cell_values.h's values (0 none).
+enum class CellColumn : std::uint8_t { Note, Volume, Effect, Noise, Count };
 constexpr std::size_t kCellColumns = static_cast<std::size_t>(CellColumn::Count);
 
 struct Track {
@@ -64,9 +66,10 @@ struct SongView {
 // change it (apply, revert): every edit is a command that returns one (song_commands.h).
 class SongModel {
 public:
-    // The longest song: the song file's limit.
-    static constexpr std::int32_t kMaxLength = 10015;
-    static constexpr std::int32_t kMaxFirstVisibleStep = 9999;
+    // The longest song and the last first visible step: the song grid's limits, which the song
+    // file keeps too.
+    static constexpr std::int32_t kMaxLength = Module1::kMaxSongLength;
+    static constexpr std::int32_t kMaxFirstVisibleStep = Module1::kMaxFirstVisibleStep;
 
     // The empty song: six FM tracks with the default patch, one empty step, Intro "0",
     // Breaks "4", Tempo "5", no output name, the cursor on track 1 of step 0, 16 steps on view.
@@ -86,6 +89,9 @@ public:
 
     const std::string& field(SongField f) const { return m_fields[static_cast<std::size_t>(f)]; }
     const std::string& outputName() const { return m_outputName; }
+    // The song's samples and which note plays which (the sample track's drum kit).
+    const std::vector<ChipSample>& samples() const { return m_samples; }
+    const DrumKit& kit() const { return m_kit; }
     // Lines of song-file keys that no part of the model reads, kept as their texts.
     const std::map<std::string, std::string>& otherFacts() const { return m_otherFacts; }
     // The step playback goes back to after the song's last step, or kNoLoop (play once). A
@@ -127,8 +133,12 @@ public:
         std::string outputName;
         std::map<std::string, std::string> otherFacts;
         std::int32_t loopStep = kNoLoop;
+        std::vector<ChipSample> samples;
+        DrumKit kit;
         SongView view;
     };
+    // The parts of this song, to build another from (adding tracks, samples).
+    Parts parts() const;
     explicit SongModel(Parts parts);
 
 private:
@@ -150,6 +160,8 @@ private:
     std::string m_outputName;
     std::map<std::string, std::string> m_otherFacts;
     std::int32_t m_loopStep = kNoLoop;
+    std::vector<ChipSample> m_samples;
+    DrumKit m_kit;
     SongView m_view;
     SongSelection m_selection;
     std::int32_t m_visibleSteps = 16;

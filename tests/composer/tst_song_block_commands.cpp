@@ -1,7 +1,9 @@
 // The composer's block edits without a window: every command applied, undone to exactly the
 // song, view and selection before, and redone; what each writes; the clipboard's text read back
 // and foreign text refused; the song's length limit; the loop step in the song file.
+#include "chip/cell_values.h"
 #include "composer/model/cell_clipboard.h"
+#include "composer/model/chip_commands.h"
 #include "composer/model/song_block_commands.h"
 #include "composer/model/song_commands.h"
 #include "composer/model/song_editor.h"
@@ -73,6 +75,7 @@ private slots:
     void clipboardTextPastesIntoAnotherSong();
     void foreignClipboardTextIsRefused_data();
     void foreignClipboardTextIsRefused();
+    void chipColumnsAreEditedAndUndone();
     void selectionIsHeldToTheSong();
     void loopStepIsKeptInTheSongFile();
 };
@@ -229,7 +232,7 @@ void TestSongBlockCommands::refusedEditsLeaveTheSong_data()
     QTest::newRow("interpolate notes")
         << Selected(Tune(), { 0, 4, 0, 1 })
         << Edit([](const SongModel& m) { return SongInterpolateCommand(m, CellColumn::Note); })
-        << "notes are not interpolated: choose a volume or effect column";
+        << "only volumes and effect values are interpolated";
     QTest::newRow("transpose on the effects row")
         << Tune(0, 6) << Edit([](const SongModel& m) { return SongTransposeCommand(m, 1); })
         << "nothing is selected";
@@ -307,7 +310,7 @@ void TestSongBlockCommands::foreignClipboardTextIsRefused_data()
                                       "holds 2 cells";
     QTest::newRow("a note the piano cannot enter")
         << head + "Size 2 1\n0 E#3\nEnd\n"
-        << "the clipboard's cells are broken: line 3: \"E#3\" is not a key of the piano";
+        << "the clipboard's cells are broken: line 3: track 1: \"E#3\" is not a key of the piano";
     QTest::newRow("cut short") << head + "Size 2 1\n0 C3\n"
                                << "the clipboard's cells are broken: line 3: the block has no "
                                   "\"End\" line";
@@ -324,6 +327,78 @@ void TestSongBlockCommands::foreignClipboardTextIsRefused()
     const BlockEdit paste = SongPasteCommand(song, text.toStdString(), false);
     QCOMPARE(QString::fromStdString(paste.refusal), error);
     QVERIFY(!paste.change.acts());
+}
+
+// The tune with the chip's tracks: volumes on track 1, effects on track 2, an A2 on PSG 1.
+SongModel ChipTune()
+{
+    SongModel song = Tune();
+    song.apply(SongChipTracksCommand(song));
+    const auto set
+        = [&](std::int32_t track, std::int32_t step, CellColumn column, std::int32_t value) {
+              song.apply(SongCellValueCommand(song, track, step, column, value));
+          };
+    set(0, 0, CellColumn::Volume, VolumeValue(0));
+    set(0, 4, CellColumn::Volume, VolumeValue(100));
+    set(1, 0, CellColumn::Effect, EffectValue({ EffectKind::PatchChange, 2 }));
+    set(1, 4, CellColumn::Effect, EffectValue({ EffectKind::PatchChange, 10 }));
+    SongModel::Parts parts = song.parts();
+    parts.cells[(2 * static_cast<std::size_t>(song.trackCount()) + 6) * kCellColumns]
+        = EncodeNote(2, 5, 0);
+    return SongModel(std::move(parts));
+}
+
+void TestSongBlockCommands::chipColumnsAreEditedAndUndone()
+{
+    const SongModel chip = ChipTune();
+    QCOMPARE(chip.trackCount(), 11);
+    SongModel after;
+    const auto undoes = [&after](const SongModel& song, const BlockEdit& edit) {
+        if (!edit.refusal.empty())
+            return edit.refusal;
+        SongEditor editor;
+        editor.replaceSong(song);
+        if (!editor.run(edit.change))
+            return std::string("no change");
+        after = editor.model();
+        if (!ReadSongModel(WriteSongModel(after)).model.sameSong(after))
+            return std::string("its song file reads back otherwise");
+        if (!editor.undo() || !(editor.model() == song))
+            return std::string("undo did not restore the song");
+        return std::string();
+    };
+    // Volumes and an effect's values run from the first step to the last.
+    const SongModel block = Selected(chip, { 0, 5, 0, 2 });
+    QCOMPARE(undoes(block, SongInterpolateCommand(block, CellColumn::Volume)), std::string());
+    for (const std::int32_t step : { 1, 2, 3 })
+        QCOMPARE(after.cell(0, step, CellColumn::Volume), VolumeValue(25 * step));
+    QCOMPARE(undoes(block, SongInterpolateCommand(block, CellColumn::Effect)), std::string());
+    QCOMPARE(after.cell(1, 2, CellColumn::Effect), EffectValue({ EffectKind::PatchChange, 6 }));
+    QCOMPARE(SongInterpolateCommand(block, CellColumn::Noise).refusal,
+        std::string("only volumes and effect values are interpolated"));
+    // Copied and pasted, the volumes and effects come along in the cell notation.
+    const std::string text = SongCopyText(block);
+    QVERIFY2(text.find("\n0 C3v0 E3x") != std::string::npos, text.c_str());
+    SongModel target = chip;
+    target.apply(SongKeyCommand(chip, kKeyDown, 0));
+    target.apply(SongKeyCommand(target, kKeyDown, 0));
+    target.apply(SongKeyCommand(target, kKeyDown, 0));
+    QCOMPARE(undoes(target, SongPasteCommand(target, text, false)), std::string());
+    QCOMPARE(after.cell(3, 4, CellColumn::Volume), VolumeValue(100));
+    // A PSG track takes no louder volume than 15: such a paste is refused; and a note
+    // transposed below its lowest note stays.
+    SongModel onPsg = chip;
+    for (std::int32_t row = 0; row < 6; ++row)
+        onPsg.apply(SongKeyCommand(onPsg, kKeyDown, 0));
+    const BlockEdit low = SongPasteCommand(onPsg, text, false);
+    QCOMPARE(low.refusal,
+        std::string("the clipboard's cells are broken: line 7: track 1: volume 100 is beyond "
+                    "this track's 0 to 15"));
+    QVERIFY(!low.change.acts());
+    onPsg.apply(SongSelectCommand(onPsg, { 0, 8, 6, 1 }));
+    const BlockEdit down = SongTransposeCommand(onPsg, -12);
+    QCOMPARE(down.count, 1);
+    QVERIFY(!down.change.changesSong());
 }
 
 void TestSongBlockCommands::selectionIsHeldToTheSong()
