@@ -31,7 +31,9 @@ function(tot_sanitizer_environment test)
     endif()
 endfunction()
 
-# A Qt Test executable registered with CTest under the offscreen platform.
+# A Qt Test executable registered with CTest under the offscreen platform. A test function that
+# hangs is stopped with a stack trace after 240 s, before CTest's 300 s end the program without
+# one; the longest functions take a minute in the sanitizer build on a loaded machine.
 #   tot_add_qtest(NAME name SOURCES a.cpp ... LIBS lib ...)
 function(tot_add_qtest)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -41,7 +43,7 @@ function(tot_add_qtest)
     tot_warnings(${T_NAME})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=60000;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=240000;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
         TIMEOUT 300)
     tot_sanitizer_environment(${T_NAME})
 endfunction()

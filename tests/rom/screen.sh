@@ -31,7 +31,7 @@ cp /etc/blastem/default.cfg "$work/home/.config/blastem/blastem.cfg"
 (cd "$work" && HOME="$work/home" SDL_AUDIODRIVER=dummy \
     exec script -qec "exec $BLASTEM -g song.md" /dev/null >"$work/log.txt" 2>&1) &
 script_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     blastem_pid=$(pgrep -P "$script_pid" | head -1 || true) # it ignores SIGTERM: killed by id
     [ -n "$blastem_pid" ] && break
     sleep 0.1
@@ -46,12 +46,20 @@ box() { # image colour
 only() { # image colour out
     convert "$1" -fill black -fuzz 5% +opaque "$2" "$3"
 }
-# The first picture once the digits show (the emulator may be slow to start); the second once
-# the step's digits have changed, or after 10 s of playing.
-for _ in $(seq 40); do
-    sleep 0.5
+# The first picture once the screen has settled (the emulator may be slow to start, and its
+# first frames can show stray pixels of both colours): white and green show, and the white is
+# the same as in the picture before. The second once the step's digits have changed, or after
+# 10 s of playing.
+for _ in $(seq 80); do
+    sleep 0.25
     import -window root "$work/a.png"
-    [ -n "$(box "$work/a.png" "#00FF00")" ] && break
+    only "$work/a.png" "#FFFFFF" "$work/a-white.png"
+    if [ -n "$(box "$work/a.png" "#00FF00")" ] && [ -n "$(box "$work/a.png" "#FFFFFF")" ] \
+        && [ -f "$work/before-white.png" ] \
+        && [ "$(compare -metric AE "$work/before-white.png" "$work/a-white.png" null: 2>&1 || true)" = "0" ]; then
+        break
+    fi
+    mv "$work/a-white.png" "$work/before-white.png"
 done
 only "$work/a.png" "#00FF00" "$work/a-green.png"
 for _ in $(seq 40); do
