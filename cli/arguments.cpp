@@ -2,6 +2,7 @@
 
 #include "command_table.h"
 
+#include "build/packed_writer.h"
 #include "output/byte_sink.h"
 #include "patch/patch_file.h"
 
@@ -118,9 +119,10 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     a.word = operands[0];
     if (operands.size() < 2)
         return Wrong(operands[0] + " needs " + std::string(tool->fileKind));
-    if (operands.size() > 2)
+    if (operands.size() > 2 && a.command != Arguments::Command::Driver)
         return Wrong("unexpected argument " + ShownName(operands[2]));
     a.input = operands[1];
+    a.inputs.assign(operands.begin() + 1, operands.end());
     if (a.loop && a.command != Arguments::Command::Rom)
         return Wrong("--loop is only for rom");
     const bool takesSong = a.command == Arguments::Command::Vgm
@@ -148,7 +150,7 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     case OutputUse::OutputBin:
         // Like the window's build: output.bin, here in the current folder.
         if (!outputGiven)
-            a.output = "output.bin";
+            a.output = kOutputFileName;
         else if (a.output.empty())
             return Wrong(operands[0] + " needs an output file name after -o");
         break;

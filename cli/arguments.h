@@ -6,10 +6,24 @@
 
 // What the command line asks for.
 struct Arguments {
-    enum class Command { None, Help, Version, List, Check, Vgm, Wav, Rom, Build, Play, Patch };
+    enum class Command {
+        None,
+        Help,
+        Version,
+        List,
+        Check,
+        Vgm,
+        Wav,
+        Rom,
+        Build,
+        Play,
+        Patch,
+        Driver
+    };
     Command command = Command::None;
     std::string word; // the command as given: its line in the command table
     std::string input;
+    std::vector<std::string> inputs; // every FILE: driver takes several, the others one
     std::string output; // -o, --output
     bool quiet = false; // -q, --quiet: no progress bar
     std::int64_t fromStep = 0; // play --from STEP

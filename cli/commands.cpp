@@ -2,6 +2,7 @@
 
 #include "arguments.h"
 #include "command_table.h"
+#include "driver_command.h"
 #include "input_file.h"
 #include "patch_command.h"
 #include "play_command.h"
@@ -38,6 +39,7 @@ constexpr const char* kHelp
       "  vgm FILE -o OUT.vgm   a VGM 1.50 file for the YM2612 that plays FILE\n"
       "  wav FILE -o OUT.wav   FILE rendered to a 44.1 kHz 16-bit stereo WAV file\n"
       "  rom FILE -o OUT.md    a Mega Drive cartridge image that plays FILE on the console\n"
+      "  driver SONG... -o DIR the sound driver, its API and an example game for SONGs\n"
       "  build SONG [-o OUT]   the music data file of a song file (default: output.bin)\n"
       "  play FILE             FILE played on the sound output until its end or Ctrl-C\n"
       "  patch PATCH [-o OUT]  PATCH one field a line; with -o converted to OUT.tfi or .dmp\n"
@@ -48,7 +50,7 @@ constexpr const char* kHelp
       "\n"
       "Options:\n"
       "  -o, --output FILE     the file that vgm, wav, rom, build and patch write; - for\n"
-      "                        standard output\n"
+      "                        standard output; the folder that driver writes into\n"
       "  -q, --quiet           no progress bar while wav renders or play plays\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
       "      --from STEP       play from STEP, as list shows it in its Step column\n"
@@ -186,6 +188,8 @@ constexpr std::array kCommands {
         "wav", Arguments::Command::Wav, "a music data file", OutputUse::Required, RunWav },
     ToolCommand {
         "rom", Arguments::Command::Rom, "a music data file", OutputUse::Required, RunRom },
+    ToolCommand {
+        "driver", Arguments::Command::Driver, "a music data file", OutputUse::Required, RunDriver },
     ToolCommand {
         "build", Arguments::Command::Build, "a song file", OutputUse::OutputBin, RunBuild },
     ToolCommand { "play", Arguments::Command::Play, "a music data file", OutputUse::None, RunPlay },

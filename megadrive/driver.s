@@ -57,6 +57,8 @@
         .equ    A_EFFECT,       AREA + 15       ; the effect playing, 0xFF for none
         .equ    A_QUEUE,        AREA + 16       ; 16 slots of 4 bytes: command, 3 arguments
         .equ    QUEUE_MASK,     15
+        .equ    A_IDLE,         AREA + 80       ; 2 bytes: passes of the idle loop in the last
+                                                ; frame (a measure of the driver's load)
 
 ; Commands (the first byte of a slot):
         .equ    C_PLAY,         1               ; argument: song number
@@ -129,12 +131,19 @@ init:
 
 main_loop:
         call    commands
+        ld      hl, (idle)
+        inc     hl
+        ld      (idle), hl
         ld      a, (frames)
         ld      hl, frames_done
         cp      (hl)
         jr      z, main_loop
         inc     (hl)
         ld      (A_FRAMES), a
+        ld      hl, (idle)
+        ld      (A_IDLE), hl
+        ld      hl, 0
+        ld      (idle), hl
         call    frame
         call    interrupts_on
         jr      main_loop
@@ -1073,6 +1082,7 @@ pal_divider:
 variables:
 frames:         .byte   0
 frames_done:    .byte   0
+idle:           .word   0
 state:          .byte   0                       ; 0 stopped, 1 playing, 2 paused
 loop:           .byte   0
 tempo:          .byte   0

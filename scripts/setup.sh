@@ -25,6 +25,7 @@ packages=(
     jackd2
     binutils-m68k-linux-gnu
     binutils-z80
+    gcc-m68k-linux-gnu
     blastem
     mednafen
     fonts-liberation2

@@ -234,7 +234,8 @@ private:
         case Fact::Intro:
             if (IntroRuleText(value) != value)
                 return Failure { "Intro " + Quoted(value)
-                    + " is not what the Intro field holds (a whole number 0 to 65535)" };
+                    + " is not what the Intro field holds (a whole number "
+                    + std::to_string(kIntroMin) + " to " + std::to_string(kIntroMax) + ")" };
             m_song.intro = value;
             return std::nullopt;
         case Fact::Breaks: {

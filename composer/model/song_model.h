@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patch/fm_patch.h"
+#include "song/module1.h"
 
 #include <array>
 #include <cassert>
@@ -50,9 +51,10 @@ struct SongView {
 // change it (apply, revert): every edit is a command that returns one (song_commands.h).
 class SongModel {
 public:
-    // The longest song: the song file's limit.
-    static constexpr std::int32_t kMaxLength = 10015;
-    static constexpr std::int32_t kMaxFirstVisibleStep = 9999;
+    // The longest song and the last first visible step: the song grid's limits, which the song
+    // file keeps too.
+    static constexpr std::int32_t kMaxLength = Module1::kMaxSongLength;
+    static constexpr std::int32_t kMaxFirstVisibleStep = Module1::kMaxFirstVisibleStep;
 
     // The empty song: six FM tracks with the default patch, one empty step, Intro "0",
     // Breaks "4", Tempo "5", no output name, the cursor on track 1 of step 0, 16 steps on view.

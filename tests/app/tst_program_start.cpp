@@ -78,6 +78,11 @@ private slots:
             << QStringList { "{dir}/missing.ombrix" } << 2 << ""
             << "tarnvel-ombrix-tracker: cannot read \"{dir}/missing.ombrix\": No such file or "
                "directory\n";
+        // A line break in a name is written as the companion tool writes it: \n.
+        QTest::newRow("a line break in the name")
+            << QStringList { "{dir}/a\nb.ombrix" } << 2 << ""
+            << "tarnvel-ombrix-tracker: cannot read \"{dir}/a\\nb.ombrix\": No such file or "
+               "directory\n";
         QTest::newRow("a folder for a song file")
             << QStringList { "--composer", "{dir}" } << 2 << ""
             << "tarnvel-ombrix-tracker: cannot read \"{dir}\": is a folder, not a song file\n";

@@ -7,12 +7,19 @@
 |       frame 0xFFFF ends it. Besides the driver's commands (any byte goes to the driver):
 |         0xFD  plays song second argument only if the driver has refused first argument
 |               commands so far
+|         0xFC  sounds the fewest passes of the driver's idle loop in a frame since the last
+|               0xFC as a tone of that PSG divider on channel first argument (a measure of
+|               the driver's load; channel 0xFF only starts the count again; the same for
+|               the most passes with 0xFB)
 
         .equ    VERSION,        0xA10001
         .equ    TMSS,           0xA14000
         .equ    VDP_DATA,       0xC00000
         .equ    VDP_CTRL,       0xC00004
         .equ    FRAMES,         0xFF0000        | long: vertical blanks since power-on
+        .equ    FEWEST,         0xFF0004        | word: fewest idle passes of a frame
+        .equ    MOST,           0xFF0006        | word: most idle passes of a frame
+        .equ    PSG,            0xC00011
 
         .text
         .global _start
@@ -42,6 +49,8 @@ reset:
         beq.s   1f
         move.l  #0x53454741, TMSS
 1:      clr.l   FRAMES
+        move.w  #0xFFFF, FEWEST
+        clr.w   MOST
         tst.w   VDP_CTRL
         lea     vdp_registers(%pc), %a0
         moveq   #(vdp_registers_end - vdp_registers) / 2 - 1, %d0
@@ -56,6 +65,7 @@ frame:
 1:      cmp.l   FRAMES, %d1
         beq.s   1b
         bsr     dma
+        bsr     load
         move.l  FRAMES, %d1
 2:      cmp.w   (%a2), %d1                      | every entry due by this frame
         bcs.s   frame
@@ -65,6 +75,10 @@ frame:
         addq.l  #6, %a2
         cmpi.b  #0xFD, %d0
         beq.s   if_refused
+        cmpi.b  #0xFC, %d0
+        beq.s   fewest
+        cmpi.b  #0xFB, %d0
+        beq.s   most
         move.b  %d3, %d1
         bsr     sound_command
         move.l  FRAMES, %d1
@@ -79,6 +93,48 @@ if_refused:
         bsr     sound_play
 3:      move.l  FRAMES, %d1
         bra.s   2b
+
+fewest:
+        move.w  FEWEST, %d4
+        move.w  #0xFFFF, FEWEST
+        cmpi.b  #0xFF, %d3                      | channel 0xFF: only start counting again
+        bne.s   tone
+        move.l  FRAMES, %d1
+        bra     2b
+most:
+        move.w  MOST, %d4
+        clr.w   MOST
+| The PSG channel d3 at full level with the divider d4.
+tone:
+        andi.b  #3, %d3
+        lsl.b   #5, %d3
+        move.b  %d4, %d0
+        andi.b  #0x0F, %d0
+        or.b    %d3, %d0
+        ori.b   #0x80, %d0
+        move.b  %d0, PSG
+        lsr.w   #4, %d4
+        andi.b  #0x3F, %d4
+        move.b  %d4, PSG
+        ori.b   #0x90, %d3
+        move.b  %d3, PSG
+        move.l  FRAMES, %d1
+        bra     2b
+
+| The idle passes of the driver's last frame into the fewest and the most.
+load:
+        bsr     sound_hold
+        move.b  SOUND_AREA + 81, %d0
+        lsl.w   #8, %d0
+        move.b  SOUND_AREA + 80, %d0
+        bsr     sound_release
+        cmp.w   FEWEST, %d0
+        bcc.s   1f
+        move.w  %d0, FEWEST
+1:      cmp.w   MOST, %d0
+        bls.s   2f
+        move.w  %d0, MOST
+2:      rts
 
 | 8 KB from ROM to VRAM, as a game's frame might move: the 68000 waits while it runs.
 dma:

@@ -48,3 +48,13 @@ std::vector<std::uint8_t> ScaleSong()
     }
     return CompileToBytes(g.song, 0, 4);
 }
+
+std::vector<std::uint8_t> LargestSong()
+{
+    Grid g(Module1::kMaxSongLength);
+    for (std::int32_t step = 0; step < Module1::kMaxSongLength; ++step) {
+        for (std::int32_t track = 1; track <= 6; ++track)
+            g.set(track, step, Note(6 + step % 2, (step + 2 * track) % 12));
+    }
+    return CompileToBytes(g.song, 0, 1);
+}

@@ -24,3 +24,7 @@ struct Grid {
 
 // Each track a chromatic scale of its own octave: a note for three steps, silent for one.
 std::vector<std::uint8_t> ScaleSong();
+
+// The largest song the editor can make, every cell a note, one frame a step: its data
+// crosses 64 KB. Each track moves up a semitone a step and between two octaves.
+std::vector<std::uint8_t> LargestSong();

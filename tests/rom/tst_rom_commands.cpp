@@ -4,10 +4,12 @@
 #include "emulator_run.h"
 #include "playback_check.h"
 #include "rom_songs.h"
+#include "script_rom.h"
 
 #include "audio_analysis.h"
 
 #include "build/music_build.h"
+#include "megadrive/driver_package.h"
 #include "megadrive/rom_builder.h"
 #include "megadrive/sound_data.h"
 #include "player/music_file.h"
@@ -16,8 +18,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 
@@ -27,13 +27,6 @@ constexpr double kNtscFrameRate = 59.922743;
 constexpr double kPalFrameRate = 49.701460;
 constexpr double kNtscPsgClock = 3579545.0;
 
-struct Command {
-    std::uint16_t frame;
-    std::uint8_t command;
-    std::uint8_t first = 0;
-    std::uint8_t second = 0;
-};
-
 constexpr std::uint8_t kPlay = 1;
 constexpr std::uint8_t kPause = 3;
 constexpr std::uint8_t kResume = 4;
@@ -41,38 +34,6 @@ constexpr std::uint8_t kFade = 5;
 constexpr std::uint8_t kVolume = 6;
 constexpr std::uint8_t kEffect = 7;
 constexpr std::uint8_t kStopEffect = 8;
-constexpr std::uint8_t kPlayIfRefused = 0xFD; // the script's own: play if so many refused
-
-std::vector<std::uint8_t> ScriptImage()
-{
-    std::ifstream in(COMMAND_SCRIPT_BIN, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-// The script program, the script, the sound table and its blocks, the header.
-std::vector<std::uint8_t> ScriptRom(const std::vector<Command>& script,
-    const std::vector<std::vector<std::uint8_t>>& songs,
-    const std::vector<std::vector<std::uint8_t>>& effects)
-{
-    std::vector<std::uint8_t> rom = ScriptImage();
-    if (rom.size() < 0x200)
-        qFatal("the script program %s cannot be read", COMMAND_SCRIPT_BIN);
-    const std::size_t data = rom.size();
-    const std::size_t table = data + 4 + 6 * (script.size() + 1);
-    for (int i = 0; i < 4; ++i)
-        rom.push_back(static_cast<std::uint8_t>(table >> (24 - 8 * i)));
-    for (const Command& c : script)
-        rom.insert(rom.end(),
-            { static_cast<std::uint8_t>(c.frame >> 8), static_cast<std::uint8_t>(c.frame & 0xFF),
-                c.command, c.first, c.second, 0 });
-    rom.insert(rom.end(), { 0xFF, 0xFF, 0, 0, 0, 0 });
-    const std::vector<std::uint8_t> sound
-        = SoundData(static_cast<std::uint32_t>(table), songs, effects);
-    rom.insert(rom.end(), sound.begin(), sound.end());
-    rom.resize(std::max<std::size_t>(kMinRomSize, rom.size() + 1), 0);
-    WriteRomHeader(rom, "SOUND DRIVER COMMANDS");
-    return rom;
-}
 
 std::vector<std::uint8_t> Block(const std::vector<std::uint8_t>& music)
 {
@@ -126,6 +87,7 @@ private slots:
     void effectPlaysOverTheMusic_data();
     void effectPlaysOverTheMusic();
     void badCommandsAreRefused();
+    void exampleGamePlaysWhileItRunsDma();
 
 private:
     EmulatorRun& finished(const QString& name);
@@ -142,6 +104,8 @@ void TestRomCommands::initTestCase()
     };
     const std::vector<std::uint8_t> effectRom = ScriptRom(effects, { Block(HeldNote()) },
         { Tone(0, kEffectDivider, 40), Tone(1, kQuietDivider, 40) });
+    if (effectRom.empty())
+        qFatal("the script program %s cannot be read", COMMAND_SCRIPT_BIN);
     m_runs["effect NTSC"] = std::make_unique<EmulatorRun>(effectRom, 'U', 3.2, Emulator::Mednafen);
     m_runs["effect PAL"] = std::make_unique<EmulatorRun>(effectRom, 'E', 3.2, Emulator::Mednafen);
 
@@ -163,9 +127,12 @@ void TestRomCommands::initTestCase()
     const std::vector<std::uint8_t> badRom
         = ScriptRom(bad, { Block(ScaleSong()) }, { Tone(0, kEffectDivider, 10) });
     const MusicFile scale = ReadMusicFile(ScaleSong());
-    m_runs["bad commands"] = std::make_unique<EmulatorRun>(badRom, 'U',
-        static_cast<double>(scale.totalSteps) * scale.header.framesPerStep() / kNtscFrameRate
-            + 0.6);
+    const double scaleSeconds
+        = static_cast<double>(scale.totalSteps) * scale.header.framesPerStep() / kNtscFrameRate;
+    m_runs["bad commands"] = std::make_unique<EmulatorRun>(badRom, 'U', scaleSeconds + 0.6);
+    // The example game: the scale while it scrolls its picture by DMA every frame.
+    m_runs["game"] = std::make_unique<EmulatorRun>(
+        ExampleGameRom({ Block(ScaleSong()) }, { ExampleEffect() }), 'U', scaleSeconds + 0.6);
 }
 
 EmulatorRun& TestRomCommands::finished(const QString& name)
@@ -233,6 +200,21 @@ void TestRomCommands::badCommandsAreRefused()
     for (std::size_t i = 0; i < report.faults.size() && i < 10; ++i)
         qWarning("%s", report.faults[i].c_str());
     QVERIFY2(report.faults.empty(), "the song after the refused commands");
+    QCOMPARE(report.notesChecked, TimelineNotes(file).size());
+}
+
+void TestRomCommands::exampleGamePlaysWhileItRunsDma()
+{
+    EmulatorRun& emulator = finished("game");
+    QVERIFY2(emulator.error().empty(), emulator.error().c_str());
+    const MusicFile file = ReadMusicFile(ScaleSong());
+    const PlaybackReport report
+        = CheckPlayback(file, emulator, { kNtscFrameRate, 0.001, 1 / kNtscFrameRate });
+    qInfo("%zu notes (worst %.2f cents), onsets worst %.2f ms", report.notesChecked,
+        report.worstCents, report.worstOnset * 1000);
+    for (std::size_t i = 0; i < report.faults.size() && i < 10; ++i)
+        qWarning("%s", report.faults[i].c_str());
+    QVERIFY2(report.faults.empty(), "the song in the example game");
     QCOMPARE(report.notesChecked, TimelineNotes(file).size());
 }
 

@@ -43,18 +43,6 @@ std::vector<std::uint8_t> SlowSong()
     return CompileToBytes(g.song, 0, 64);
 }
 
-// The largest song the editor can make, every cell a note, one frame a step: its data
-// crosses 64 KB. Each track moves up a semitone a step and between two octaves.
-std::vector<std::uint8_t> LargestSong()
-{
-    Grid g(Module1::kMaxSongLength);
-    for (std::int32_t step = 0; step < Module1::kMaxSongLength; ++step) {
-        for (std::int32_t track = 1; track <= 6; ++track)
-            g.set(track, step, Note(6 + step % 2, (step + 2 * track) % 12));
-    }
-    return CompileToBytes(g.song, 0, 1);
-}
-
 // A note for two steps, keyed off on the third: the file ends after that step, and with
 // --loop the note comes again every three steps.
 std::vector<std::uint8_t> ShortSong()
