@@ -11,9 +11,11 @@
 #include "tool_messages.h"
 #include "tool_output.h"
 
+#include "chip/sequencer.h"
 #include "player/music_check.h"
 #include "player/music_file.h"
 #include "player/music_list.h"
+#include "player/timeline_vgm.h"
 #include "player/vgm_writer.h"
 #include "player/wav_renderer.h"
 
@@ -70,10 +72,10 @@ constexpr const char* kHelp
 
 // Reads the input and checks it for the commands that play it; the patches are those of
 // --song, else the input's own, and --patch's over them.
-bool ReadChecked(
-    const Arguments& a, std::FILE* err, MusicFile& file, SongPatches& patches, int& status)
+bool ReadChecked(const Arguments& a, std::FILE* err, MusicFile& file, SongPatches& patches,
+    int& status, InputFile* input = nullptr)
 {
-    const InputFile read = ReadInputFile(a.input, err);
+    InputFile read = ReadInputFile(a.input, err);
     if (!read.ok) {
         status = Fail(err, a.input, InputReasonOf(read.error));
         return false;
@@ -94,6 +96,8 @@ bool ReadChecked(
         status = Fail(err, a.input, "not valid music data: " + CheckText(check));
         return false;
     }
+    if (input != nullptr)
+        *input = std::move(read);
     return true;
 }
 
@@ -138,9 +142,17 @@ bool VgmOfInput(const Arguments& a, std::FILE* err, VgmResult& vgm, int& status)
 {
     MusicFile file;
     SongPatches patches;
-    if (!ReadChecked(a, err, file, patches, status))
+    InputFile input;
+    if (!ReadChecked(a, err, file, patches, status, &input))
         return false;
-    vgm = WriteVgm(file, patches);
+    if (input.wholeChip) {
+        // The song's PSG, samples, volumes and effects through the whole chip's sequencer,
+        // with the patches --song and --patch chose.
+        input.chip.patches.assign(patches.begin(), patches.end());
+        vgm = WriteTimelineVgm(SequenceSong(input.chip).timeline);
+    } else {
+        vgm = WriteVgm(file, patches);
+    }
     if (!vgm.ok) {
         status = Fail(err, a.input, vgm.error);
         return false;

@@ -1,6 +1,7 @@
 #include "input_file.h"
 
 #include "output/output_file.h"
+#include "songfile/chip_song_build.h"
 #include "songfile/song_build.h"
 #include "songfile/song_file.h"
 
@@ -51,6 +52,10 @@ InputFile ReadInputFile(const std::string& path, std::FILE* err)
             err, "ombrix-music: %s: warning: %s\n", ShownName(path).c_str(), song.warning.c_str());
     input.bytes = BuildSongBytes(song.song);
     input.patches = song.song.patches;
+    if (UsesWholeChip(song.song)) {
+        input.wholeChip = true;
+        input.chip = ChipSongOf(song.song);
+    }
     input.ok = true;
     return input;
 }

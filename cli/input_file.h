@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chip/chip_song.h"
 #include "output/byte_sink.h"
 #include "patch/fm_patch.h"
 
@@ -16,6 +17,10 @@ struct InputFile {
     OutError error; // the file cannot be read, or is a song file this program does not read
     std::vector<std::uint8_t> bytes;
     SongPatches patches = kDefaultPatches; // a song file's own, else the default patch
+    // A song file that uses more than FM notes (PSG, samples, volumes, effects): what the
+    // whole chip's sequencer plays. `bytes` still hold its build, the FM notes.
+    bool wholeChip = false;
+    ChipSong chip;
 };
 
 // Reads `path`; a song file's skipped lines are reported as one warning line on `err`.

@@ -2,6 +2,9 @@
 
 #include "song_slice.h"
 
+#include "chip/sequencer.h"
+#include "player/timeline_vgm.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -59,7 +62,22 @@ bool PlaybackEngine::play(
     m_error.clear();
     fromStep = std::clamp<std::int64_t>(fromStep, 0, song.file.totalSteps);
     const MusicFile slice = SliceFromStep(song.file, fromStep);
-    std::unique_ptr<ChipRenderer> renderer = OpenVgm(PlaybackVgm(slice, patches), m_error);
+    return startSong(OpenVgm(PlaybackVgm(slice, patches), m_error), song.firstGridStep, fromStep,
+        song.file.totalSteps, song.file.header.framesPerStep());
+}
+
+bool PlaybackEngine::playChip(const ChipSong& song, std::int64_t fromStep)
+{
+    m_error.clear();
+    fromStep = std::clamp<std::int64_t>(fromStep, 0, song.steps);
+    const ChipBuild build = SequenceSong(song, static_cast<std::int32_t>(fromStep));
+    return startSong(OpenVgm(WriteTimelineVgm(build.timeline), m_error), 0, fromStep, song.steps,
+        std::clamp(song.ticksPerStep, 1, 64));
+}
+
+bool PlaybackEngine::startSong(std::unique_ptr<ChipRenderer> renderer, std::int64_t firstGridStep,
+    std::int64_t fromStep, std::int64_t endStep, std::int32_t framesPerStep)
+{
     if (renderer == nullptr || !ensureOutput())
         return false;
     renderer->setMuted(m_muted);
@@ -74,11 +92,10 @@ bool PlaybackEngine::play(
         m_songFrames = m_song->framesTotal();
         m_songActive = true;
         m_firstBlockNs = 0;
-        m_firstGridStep = song.firstGridStep;
+        m_firstGridStep = firstGridStep;
         m_fromStep = fromStep;
-        m_endStep = song.file.totalSteps;
-        m_framesPerStep
-            = static_cast<std::uint64_t>(song.file.header.framesPerStep()) * kSamplesPerFrame;
+        m_endStep = endStep;
+        m_framesPerStep = static_cast<std::uint64_t>(framesPerStep) * kSamplesPerFrame;
     }
     if (!m_output->start()) {
         m_error = m_output->error();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chip/chip_song.h"
 #include "playback_song.h"
 #include "playback_vgm.h"
 #include "player/chip_renderer.h"
@@ -33,6 +34,9 @@ public:
     // Plays `song` from its file step `fromStep` (0 = the top), replacing what plays. False
     // and error() when there is no sound output or the song cannot be emulated.
     bool play(const PlaybackSong& song, std::int64_t fromStep, const SongPatches& patches);
+    // Plays a song of the whole chip (PSG, samples, volumes, effects) from its step `fromStep`,
+    // through the chip's sequencer; its steps are the grid's. As play() otherwise.
+    bool playChip(const ChipSong& song, std::int64_t fromStep);
     // Silences the song at once (a preview too).
     void stop();
 
@@ -73,6 +77,8 @@ public:
 private:
     void fill(std::int16_t* stereo, std::size_t frames) override;
     bool ensureOutput();
+    bool startSong(std::unique_ptr<ChipRenderer> renderer, std::int64_t firstGridStep,
+        std::int64_t fromStep, std::int64_t endStep, std::int32_t framesPerStep);
     // Stops the output when nothing is heard, so that the next block goes out at once.
     void restartOutputIfIdle();
     bool songSounding() const;

@@ -60,11 +60,12 @@ std::unique_ptr<ChipRenderer> ChipRenderer::open(
     }
 
     // The emulator's frames sound right when read at 44.1 kHz / kLibraryPitchRatio.
-    // No dither and one thread: the same VGM always gives the same bytes, and the sound
-    // output's thread starts no others.
+    // The quality of the 16-bit output (it holds back 607 frames where high quality holds
+    // 920, which mute would wait for); no dither and one thread: the same VGM always gives the
+    // same bytes, and the sound output's thread starts no others.
     soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
     io.flags |= SOXR_NO_DITHER;
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_16_BITQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     soxr_error_t soxrError = nullptr;
     renderer->m_resampler = soxr_create(kVgmSampleRate / kLibraryPitchRatio, kVgmSampleRate, 2,

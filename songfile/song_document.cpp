@@ -1,5 +1,7 @@
 #include "song_document.h"
 
+#include <algorithm>
+
 const std::vector<std::string>& SongFileExtraKeys()
 {
     // One patch per track.
@@ -20,5 +22,7 @@ void ApplySongToModule(const SongDocument& song, Module1& m)
     m.Song = song.cells;
     m.SongLength = song.length;
     m.CursorCol = song.cursorCol;
-    m.CursorRow = song.cursorRow;
+    // A song with the chip's tracks has rows below the FM ones: the main window's grid ends
+    // with the effects row.
+    m.CursorRow = std::min(song.cursorRow, Module1::kEffectsRow);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "song_chip.h"
+
 #include "patch/fm_patch.h"
 #include "song/module1.h"
 
@@ -28,6 +30,9 @@ struct SongDocument {
     std::array<bool, Module1::kTracks> patchLines {};
     // Facts of the keys in SongFileExtraKeys(), by key, each the text after its key.
     std::map<std::string, std::string> extraFacts;
+    // The PSG and sample tracks, the volumes, effects and noise modes, the samples and the
+    // drum kit (a version 2 file).
+    SongChipPart chip;
     std::int32_t firstVisibleStep = 0;
     std::int32_t cursorCol = 0;
     std::int32_t cursorRow = 0;
@@ -46,6 +51,7 @@ struct SongDocument {
     {
         length = steps;
         cells.assign(static_cast<std::size_t>(steps) * Module1::kTracks, 0);
+        chip.clearCells();
     }
 
     bool operator==(const SongDocument&) const = default;

@@ -33,6 +33,12 @@
 // The one home of the song file's first line and file name extension: every reader, writer, file
 // dialog, recovery copy and message takes them from here.
 constexpr const char* kSongFileFirstLine = "Tarnvel Ombrix Song 1";
+// Version 2 adds the whole chip (songfile/song_chip.h): after the patches one "Sample" line per
+// sample and a "Kit" line (songfile/sample_lines.h); eleven cells a step line (the six FM
+// tracks, PSG 1-3, Noise, Samples), each with its volume, effect and noise mode
+// (songfile/chip_cell_names.h); the cursor's row 0..10 a track, 11 the effects row. A song
+// that uses none of it is written as version 1, byte for byte as before.
+constexpr const char* kSongFileFirstLine2 = "Tarnvel Ombrix Song 2";
 // The first line without its version: "Tarnvel Ombrix Song ", the start of every version's file.
 constexpr std::string_view kSongFileFormatName
     = std::string_view(kSongFileFirstLine)

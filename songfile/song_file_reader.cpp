@@ -3,9 +3,11 @@
 #include "song_file.h"
 
 #include "cell_names.h"
+#include "chip_cell_names.h"
 #include "output/quoted_name.h"
 #include "output/utf8_text.h"
 #include "patch/patch_text.h"
+#include "sample_lines.h"
 #include "song/field_rules.h"
 
 #include <algorithm>
@@ -20,7 +22,18 @@ constexpr std::string_view kEndLine = "End";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The fixed order of the facts before the steps; the extra keys stand between Output and View.
-enum class Fact : std::int8_t { Intro, Breaks, Tempo, Length, Output, Extra, View, Cursor };
+enum class Fact : std::int8_t {
+    Intro,
+    Breaks,
+    Tempo,
+    Length,
+    Output,
+    Extra,
+    Sample,
+    Kit,
+    View,
+    Cursor
+};
 
 struct Failure {
     std::string reason;
@@ -99,6 +112,10 @@ const char* FactName(Fact fact)
         return "Output";
     case Fact::Extra:
         return "a subsystem's fact";
+    case Fact::Sample:
+        return "Sample";
+    case Fact::Kit:
+        return "Kit";
     case Fact::View:
         return "View";
     case Fact::Cursor:
@@ -119,11 +136,16 @@ public:
     {
         if (line == kSongFileFirstLine)
             return std::nullopt;
+        if (line == kSongFileFirstLine2) {
+            m_version = 2;
+            m_song.chip.tracks = true;
+            return std::nullopt;
+        }
         if (line.substr(0, kSongFileFormatName.size()) == kSongFileFormatName) {
             const std::string_view version = line.substr(kSongFileFormatName.size());
             if (PlainNumber(version))
                 return Failure { "a song file of version " + std::string(version)
-                    + ", which this program cannot read (it reads version 1)" };
+                    + ", which this program cannot read (it reads versions 1 and 2)" };
         }
         return Failure { "not a Tarnvel Ombrix song file (its first line must be \""
             + std::string(kSongFileFirstLine) + "\")" };
@@ -161,11 +183,9 @@ public:
         if (m_stepsBegan)
             return Failure { std::string(key) + " after the steps: the facts come first" };
         const auto order = static_cast<std::int8_t>(*fact);
-        if (order < m_lastFact || (order == m_lastFact && *fact != Fact::Extra))
-            return Failure { std::string(key)
-                + " out of place: the facts stand in the order "
-                  "Intro, Breaks, Tempo, Length, Output, "
-                + ExtraKeyList() + "View, Cursor, each once" };
+        if (order < m_lastFact
+            || (order == m_lastFact && *fact != Fact::Extra && *fact != Fact::Sample))
+            return Failure { std::string(key) + " out of place: " + FactOrder() };
         m_lastFact = order;
         m_seen[static_cast<std::size_t>(order)] = true;
         return factValue(*fact, key, text.substr(space + 1));
@@ -184,12 +204,14 @@ public:
     }
 
 private:
-    static std::string ExtraKeyList()
+    std::string FactOrder() const
     {
-        std::string list;
+        std::string list = "the facts stand in the order Intro, Breaks, Tempo, Length, Output, ";
         for (const std::string& key : SongFileExtraKeys())
             list += key + ", ";
-        return list;
+        if (m_version == 2)
+            list += "Sample (one a sample), Kit, ";
+        return list + "View, Cursor, each once";
     }
 
     std::optional<Fact> factOf(std::string_view key)
@@ -198,6 +220,10 @@ private:
                  Fact::View, Fact::Cursor })
             if (key == FactName(f))
                 return f;
+        if (m_version == 2 && key == "Sample")
+            return Fact::Sample;
+        if (m_version == 2 && key == "Kit")
+            return Fact::Kit;
         const auto& extra = SongFileExtraKeys();
         const auto at = std::find(extra.begin(), extra.end(), key);
         if (at == extra.end())
@@ -268,10 +294,7 @@ private:
             return std::nullopt;
         case Fact::Extra:
             if (m_extraOutOfOrder)
-                return Failure { std::string(key)
-                    + " out of place: the facts stand in the order "
-                      "Intro, Breaks, Tempo, Length, Output, "
-                    + ExtraKeyList() + "View, Cursor, each once" };
+                return Failure { std::string(key) + " out of place: " + FactOrder() };
             if (value.size() > 65536)
                 return Failure { std::string(key) + " longer than 65536 bytes" };
             if (const std::int32_t track = PatchTrackOfKey(key); track >= 0) {
@@ -284,6 +307,20 @@ private:
             }
             m_song.extraFacts[std::string(key)] = value;
             return std::nullopt;
+        case Fact::Sample: {
+            ChipSample sample;
+            std::string error;
+            if (!ParseSampleLine(value, sample, error))
+                return Failure { error };
+            m_song.chip.samples.push_back(std::move(sample));
+            return std::nullopt;
+        }
+        case Fact::Kit: {
+            std::string error;
+            if (!ParseKitLine(value, m_song.chip.samples.size(), m_song.chip.kit, error))
+                return Failure { error };
+            return std::nullopt;
+        }
         case Fact::View: {
             const auto n = PlainNumber(value);
             if (!n || *n > Module1::kMaxFirstVisibleStep)
@@ -304,9 +341,11 @@ private:
                     + " is not on view (the view shows steps "
                     + std::to_string(m_song.firstVisibleStep) + " to "
                     + std::to_string(m_song.firstVisibleStep + Module1::kColumns - 1) + ")" };
-            if (*row >= Module1::kRows)
-                return Failure { "Cursor row " + std::to_string(*row)
-                    + " is not a row (0 to 5 the tracks, 6 the effects row)" };
+            const std::int32_t tracks = m_version == 2 ? kAllTracks : Module1::kTracks;
+            if (*row > tracks)
+                return Failure { "Cursor row " + std::to_string(*row) + " is not a row (0 to "
+                    + std::to_string(tracks - 1) + " the tracks, " + std::to_string(tracks)
+                    + " the effects row)" };
             m_song.cursorCol = static_cast<std::int32_t>(column);
             m_song.cursorRow = static_cast<std::int32_t>(*row);
             return std::nullopt;
@@ -327,10 +366,12 @@ private:
         if (!step)
             return Failure { "a step line begins with " + Quoted(parts[0])
                 + ", which is not a step number" };
-        if (parts.size() != 1 + Module1::kTracks)
+        const std::int32_t tracks = m_version == 2 ? kAllTracks : Module1::kTracks;
+        if (parts.size() != 1 + static_cast<std::size_t>(tracks))
             return Failure { "step " + std::string(parts[0]) + " has "
-                + std::to_string(parts.size() - 1)
-                + " cells (six cells follow the step, one space apart)" };
+                + std::to_string(parts.size() - 1) + " cells ("
+                + (m_version == 2 ? "eleven" : "six")
+                + " cells follow the step, one space apart)" };
         if (*step >= m_song.length)
             return Failure { "step " + std::to_string(*step) + " lies past the song's "
                 + std::to_string(m_song.length) + " steps" };
@@ -338,6 +379,8 @@ private:
             return Failure { "step " + std::to_string(*step) + " after step "
                 + std::to_string(m_lastStep) + ": the steps stand in order, each once" };
         m_lastStep = *step;
+        if (m_version == 2)
+            return chipCells(parts, static_cast<std::int32_t>(*step));
         bool any = false;
         for (std::int32_t t = 0; t < Module1::kTracks; ++t) {
             const ParsedCell cell = ParseCellName(parts[static_cast<std::size_t>(t) + 1]);
@@ -353,9 +396,40 @@ private:
         return std::nullopt;
     }
 
+    std::optional<Failure> chipCells(const std::vector<std::string_view>& parts, std::int32_t step)
+    {
+        bool any = false;
+        for (std::int32_t t = 0; t < kAllTracks; ++t) {
+            const ParsedChipCell cell
+                = ParseChipCellName(parts[static_cast<std::size_t>(t) + 1], KindOfTrack(t));
+            if (!cell.ok)
+                return Failure { "step " + std::to_string(step) + ", " + TrackName(t) + ": "
+                    + cell.error };
+            if (t < kFmTracks)
+                m_song.cell(t, step) = cell.code;
+            else
+                m_song.chip.setNote(t - kFmTracks, step, cell.code);
+            m_song.chip.setValue(ChipColumn::Volume, t, step, cell.volume);
+            m_song.chip.setValue(ChipColumn::Effect, t, step, cell.effect);
+            m_song.chip.setValue(ChipColumn::Noise, t, step, cell.noise);
+            any = any || cell.code != 0 || cell.volume != 0 || cell.effect != 0 || cell.noise != 0;
+        }
+        if (!any)
+            return Failure { "step " + std::to_string(step)
+                + " holds nothing (empty steps have no line)" };
+        return std::nullopt;
+    }
+
+    static std::string TrackName(std::int32_t t)
+    {
+        static const char* const kNames[] = { "PSG 1", "PSG 2", "PSG 3", "Noise", "Samples" };
+        return t < kFmTracks ? "track " + std::to_string(t + 1) : kNames[t - kFmTracks];
+    }
+
     SongFileRead& m_result;
     SongDocument& m_song;
-    std::array<bool, 8> m_seen {};
+    std::int32_t m_version = 1;
+    std::array<bool, 10> m_seen {};
     std::int8_t m_lastFact = -1;
     std::int32_t m_lastExtra = -1;
     bool m_extraOutOfOrder = false;

@@ -1,7 +1,31 @@
 #include "song_file.h"
 
 #include "cell_names.h"
+#include "chip_cell_names.h"
 #include "patch/patch_text.h"
+#include "sample_lines.h"
+
+namespace {
+
+// A version 2 step line: the step and its eleven cells, or nothing for an empty step.
+std::string ChipStepLine(const SongDocument& song, std::int32_t step)
+{
+    std::string line = std::to_string(step);
+    bool any = false;
+    for (std::int32_t t = 0; t < kAllTracks; ++t) {
+        const std::int32_t code
+            = t < kFmTracks ? song.cell(t, step) : song.chip.note(t - kFmTracks, step);
+        const std::int32_t volume = song.chip.value(ChipColumn::Volume, t, step);
+        const std::int32_t effect = song.chip.value(ChipColumn::Effect, t, step);
+        const std::int32_t noise = song.chip.value(ChipColumn::Noise, t, step);
+        any = any || code != 0 || volume != 0 || effect != 0 || noise != 0;
+        line += ' ';
+        line += ChipCellName(code, volume, effect, noise);
+    }
+    return any ? line + '\n' : std::string();
+}
+
+} // namespace
 
 std::string WriteSongFile(const SongDocument& song)
 {
@@ -14,7 +38,8 @@ std::string WriteSongFile(const SongDocument& song)
         out += value;
         out += '\n';
     };
-    out += kSongFileFirstLine;
+    const bool chip = song.chip.inUse();
+    out += chip ? kSongFileFirstLine2 : kSongFileFirstLine;
     out += '\n';
     fact("Intro", song.intro);
     fact("Breaks", song.breaks);
@@ -31,11 +56,19 @@ std::string WriteSongFile(const SongDocument& song)
             fact(key, at->second);
         }
     }
+    if (chip) {
+        for (const ChipSample& sample : song.chip.samples)
+            fact("Sample", SampleLineValue(sample));
+        if (!song.chip.kit.empty())
+            fact("Kit", KitLineValue(song.chip.kit));
+    }
     fact("View", std::to_string(song.firstVisibleStep));
     fact("Cursor",
         std::to_string(song.firstVisibleStep + song.cursorCol) + " "
             + std::to_string(song.cursorRow));
-    for (std::int32_t step = 0; step < song.length; ++step) {
+    for (std::int32_t step = 0; chip && step < song.length; ++step)
+        out += ChipStepLine(song, step);
+    for (std::int32_t step = 0; !chip && step < song.length; ++step) {
         bool any = false;
         for (std::int32_t t = 0; t < Module1::kTracks; ++t)
             any = any || song.cell(t, step) != 0;

@@ -6,16 +6,16 @@
 // - from a note preview to its first block, against the same floor;
 // - the emulator's speed against real time with six voices sounding, against its floor: the
 //   same emulation of a song in which no channel sounds.
+#include "../../tests/player/largest_song.h"
+#include "../player/libgme_alone.h"
 #include "playback/playback_engine.h"
 #include "playback/playback_vgm.h"
 #include "player/chip_renderer.h"
-#include "song/cell_codes.h"
 
 #include "output_restart_floor.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <random>
 #include <thread>
 
 namespace {
@@ -24,21 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 const PlaybackSong& Largest()
 {
-    static const PlaybackSong song = [] {
-        static constexpr std::int32_t kLetters[] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
-        static constexpr std::int32_t kSharps[] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
-        std::mt19937 random(1);
-        Module1 grid;
-        grid.ExtendSongToCursor(Module1::kMaxSongLength - 1);
-        for (std::int32_t step = 0; step < grid.SongLength; ++step) {
-            for (std::int32_t track = 0; track < Module1::kTracks; ++track) {
-                const auto semitone = random() % 12;
-                grid.cell(track, step) = EncodeNote(
-                    static_cast<std::int32_t>(random() % 8), kLetters[semitone], kSharps[semitone]);
-            }
-        }
-        return SongFromModule(grid, 0, 5);
-    }();
+    static const PlaybackSong song = SongFromModule(LargestSongGrid(), 0, 5);
     return song;
 }
 
@@ -145,6 +131,23 @@ void BM_FloorEmulationSilent(benchmark::State& state)
     RenderSpeed(state, silent);
 }
 BENCHMARK(BM_FloorEmulationSilent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same ten seconds through the emulator library alone, as the engine played them before
+// their pitch and time were undone.
+void BM_FloorEmulationLibgmeAlone(benchmark::State& state)
+{
+    const VgmResult vgm = PlaybackVgm(Largest().file, kDefaultPatches);
+    double soundSeconds = 0;
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const std::uint64_t frames = RenderWithLibgmeAlone(vgm.bytes, 512, 10 * kOutputSampleRate);
+        wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        soundSeconds += static_cast<double>(frames) / kOutputSampleRate;
+    }
+    state.counters["x_real_time"] = soundSeconds / wallSeconds;
+}
+BENCHMARK(BM_FloorEmulationLibgmeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,38 +1,19 @@
 // The player on the largest song the editor can make: 10015 steps with every cell holding a
 // note. list and check throughput in MB/s of music data; wav render speed as a multiple of
 // real time.
-#include "build/music_build.h"
+#include "../../tests/player/largest_song.h"
+#include "libgme_alone.h"
 #include "player/music_check.h"
 #include "player/music_file.h"
 #include "player/music_list.h"
 #include "player/vgm_writer.h"
 #include "player/wav_renderer.h"
-#include "song/cell_codes.h"
-#include "song/module1.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <random>
 
 namespace {
-
-std::vector<std::uint8_t> LargestSong(std::int32_t tempo)
-{
-    static constexpr std::int32_t kLetters[] = { 0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6 };
-    static constexpr std::int32_t kSharps[] = { 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0 };
-    std::mt19937 random(1);
-    Module1 song;
-    song.ExtendSongToCursor(Module1::kMaxSongLength - 1);
-    for (std::int32_t step = 0; step < song.SongLength; ++step) {
-        for (std::int32_t track = 0; track < Module1::kTracks; ++track) {
-            const auto semitone = random() % 12;
-            song.cell(track, step) = EncodeNote(
-                static_cast<std::int32_t>(random() % 8), kLetters[semitone], kSharps[semitone]);
-        }
-    }
-    return CompileToBytes(song, 0, tempo);
-}
 
 const std::vector<std::uint8_t>& Largest()
 {
@@ -114,6 +95,26 @@ void BM_Wav(benchmark::State& state)
     state.counters["x_real_time"] = soundSeconds / wallSeconds;
 }
 BENCHMARK(BM_Wav)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Its floor: the same VGM through the emulator library alone, as `wav` rendered it before it
+// undid the library's pitch and time.
+void BM_FloorWavLibgmeAlone(benchmark::State& state)
+{
+    const MusicFile file = ReadMusicFile(LargestSong(static_cast<std::int32_t>(state.range(0))));
+    const VgmResult vgm = WriteVgm(file);
+    double soundSeconds = 0;
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t frames = RenderWithLibgmeAlone(vgm.bytes, 4096, vgm.totalSamples);
+        wallSeconds
+            += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        soundSeconds += static_cast<double>(frames) / kWavSampleRate;
+    }
+    state.counters["sound_s"] = soundSeconds / static_cast<double>(state.iterations());
+    state.counters["x_real_time"] = soundSeconds / wallSeconds;
+}
+BENCHMARK(BM_FloorWavLibgmeAlone)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

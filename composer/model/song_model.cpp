@@ -23,6 +23,8 @@ SongModel::SongModel(Parts parts)
     , m_fields(std::move(parts.fields))
     , m_outputName(std::move(parts.outputName))
     , m_otherFacts(std::move(parts.otherFacts))
+    , m_samples(std::move(parts.samples))
+    , m_kit(std::move(parts.kit))
     , m_view(parts.view)
 {
     assert(m_length >= 1 && m_cells.size() == static_cast<std::size_t>(m_length) * stride());
@@ -108,5 +110,21 @@ bool SongModel::sameSong(const SongModel& other) const
 {
     return m_tracks == other.m_tracks && m_length == other.m_length && m_cells == other.m_cells
         && m_fields == other.m_fields && m_outputName == other.m_outputName
-        && m_otherFacts == other.m_otherFacts;
+        && m_otherFacts == other.m_otherFacts && m_samples == other.m_samples
+        && m_kit == other.m_kit;
+}
+
+SongModel::Parts SongModel::parts() const
+{
+    Parts p;
+    p.tracks = m_tracks;
+    p.length = m_length;
+    p.cells = m_cells;
+    p.fields = m_fields;
+    p.outputName = m_outputName;
+    p.otherFacts = m_otherFacts;
+    p.samples = m_samples;
+    p.kit = m_kit;
+    p.view = m_view;
+    return p;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chip/chip_song.h"
 #include "patch/fm_patch.h"
 #include "song/module1.h"
 
@@ -13,13 +14,13 @@
 
 struct SongChange;
 
-// What a track plays. The kind decides how the track is built and which of a cell's columns
-// it uses; a new kind of track is a new entry here (and its build), not a new grid.
-enum class TrackKind : std::uint8_t { Fm };
+// What a track plays (TrackKind, chip/chip_song.h: FM, PSG tone, noise, samples) decides how
+// the track is built and which of a cell's columns it uses.
 
 // The values a cell holds, one per column. Every cell has every column; a track kind that has
 // no use for one leaves it 0. A new column is a new entry here, before Count.
-enum class CellColumn : std::uint8_t { Note, Count };
+// Volume, Effect and Noise hold chip/cell_values.h's values (0 none).
+enum class CellColumn : std::uint8_t { Note, Volume, Effect, Noise, Count };
 constexpr std::size_t kCellColumns = static_cast<std::size_t>(CellColumn::Count);
 
 struct Track {
@@ -74,6 +75,9 @@ public:
 
     const std::string& field(SongField f) const { return m_fields[static_cast<std::size_t>(f)]; }
     const std::string& outputName() const { return m_outputName; }
+    // The song's samples and which note plays which (the sample track's drum kit).
+    const std::vector<ChipSample>& samples() const { return m_samples; }
+    const DrumKit& kit() const { return m_kit; }
     // Lines of song-file keys that no part of the model reads, kept as their texts.
     const std::map<std::string, std::string>& otherFacts() const { return m_otherFacts; }
 
@@ -108,8 +112,12 @@ public:
         std::array<std::string, kSongFields> fields;
         std::string outputName;
         std::map<std::string, std::string> otherFacts;
+        std::vector<ChipSample> samples;
+        DrumKit kit;
         SongView view;
     };
+    // The parts of this song, to build another from (adding tracks, samples).
+    Parts parts() const;
     explicit SongModel(Parts parts);
 
 private:
@@ -130,6 +138,8 @@ private:
     std::array<std::string, kSongFields> m_fields { "0", "4", "5" };
     std::string m_outputName;
     std::map<std::string, std::string> m_otherFacts;
+    std::vector<ChipSample> m_samples;
+    DrumKit m_kit;
     SongView m_view;
     std::int32_t m_visibleSteps = 16;
 };

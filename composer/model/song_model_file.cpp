@@ -14,20 +14,34 @@ SongModelRead SongModelOf(const SongDocument& song)
 {
     SongModelRead result;
     SongModel::Parts parts;
-    parts.tracks.resize(kFileTracks);
+    const std::int32_t tracks = song.chip.tracks ? kAllTracks : kFileTracks;
+    parts.tracks.resize(static_cast<std::size_t>(tracks));
     parts.otherFacts = song.extraFacts;
     for (std::size_t t = 0; t < parts.tracks.size(); ++t) {
-        parts.tracks[t].patch = song.patches[t];
-        parts.tracks[t].patchLine = song.patchLines[t];
+        parts.tracks[t].kind = KindOfTrack(static_cast<std::int32_t>(t));
+        if (t < static_cast<std::size_t>(kFileTracks)) {
+            parts.tracks[t].patch = song.patches[t];
+            parts.tracks[t].patchLine = song.patchLines[t];
+        }
     }
     parts.length = song.length;
-    parts.cells.assign(static_cast<std::size_t>(song.length) * kFileTracks * kCellColumns, 0);
+    const auto stride = static_cast<std::size_t>(tracks) * kCellColumns;
+    parts.cells.assign(static_cast<std::size_t>(song.length) * stride, 0);
     for (std::int32_t step = 0; step < song.length; ++step)
-        for (std::int32_t t = 0; t < kFileTracks; ++t)
-            parts.cells[(static_cast<std::size_t>(step) * kFileTracks + static_cast<std::size_t>(t))
-                    * kCellColumns
-                + static_cast<std::size_t>(CellColumn::Note)]
-                = song.cell(t, step);
+        for (std::int32_t t = 0; t < tracks; ++t) {
+            std::int32_t* cell = &parts.cells[static_cast<std::size_t>(step) * stride
+                + static_cast<std::size_t>(t) * kCellColumns];
+            cell[static_cast<std::size_t>(CellColumn::Note)]
+                = t < kFileTracks ? song.cell(t, step) : song.chip.note(t - kFileTracks, step);
+            cell[static_cast<std::size_t>(CellColumn::Volume)]
+                = song.chip.value(ChipColumn::Volume, t, step);
+            cell[static_cast<std::size_t>(CellColumn::Effect)]
+                = song.chip.value(ChipColumn::Effect, t, step);
+            cell[static_cast<std::size_t>(CellColumn::Noise)]
+                = song.chip.value(ChipColumn::Noise, t, step);
+        }
+    parts.samples = song.chip.samples;
+    parts.kit = song.chip.kit;
     parts.fields = { song.intro, song.breaks, song.tempo };
     parts.outputName = song.outputFile;
     parts.view = { song.firstVisibleStep, song.firstVisibleStep + song.cursorCol, song.cursorRow };
@@ -43,9 +57,21 @@ SongDocument SongDocumentOf(const SongModel& model)
     song.breaks = model.field(SongField::Breaks);
     song.tempo = model.field(SongField::Tempo);
     song.resize(model.length());
+    song.chip.tracks = model.trackCount() > kFileTracks;
+    song.chip.samples = model.samples();
+    song.chip.kit = model.kit();
     for (std::int32_t step = 0; step < model.length(); ++step)
-        for (std::int32_t t = 0; t < kFileTracks && t < model.trackCount(); ++t)
-            song.cell(t, step) = model.cell(t, step);
+        for (std::int32_t t = 0; t < model.trackCount() && t < kAllTracks; ++t) {
+            if (t < kFileTracks)
+                song.cell(t, step) = model.cell(t, step);
+            else
+                song.chip.setNote(t - kFileTracks, step, model.cell(t, step));
+            song.chip.setValue(
+                ChipColumn::Volume, t, step, model.cell(t, step, CellColumn::Volume));
+            song.chip.setValue(
+                ChipColumn::Effect, t, step, model.cell(t, step, CellColumn::Effect));
+            song.chip.setValue(ChipColumn::Noise, t, step, model.cell(t, step, CellColumn::Noise));
+        }
     song.outputFile = model.outputName();
     song.extraFacts = model.otherFacts();
     for (std::int32_t t = 0; t < kFileTracks && t < model.trackCount(); ++t) {

@@ -1,6 +1,7 @@
 #include "composer_playback.h"
 
 #include "document_song.h"
+#include "songfile/chip_song_build.h"
 
 #include "composer/composer_mode.h"
 #include "composer/instrument_editing.h"
@@ -128,8 +129,13 @@ bool ComposerPlayback::start(std::int64_t gridStep)
 {
     const SongDocument& song = m_composer.song();
     const PlaybackSong played = SongFromDocument(song);
-    if (!m_engine.play(
-            played, std::max<std::int64_t>(played.fileStepOf(gridStep), 0), song.patches)) {
+    // A song with PSG or sample tracks, volumes or effects plays through the whole chip's
+    // sequencer, its steps the grid's; an FM-only song as its music data file.
+    const bool started = UsesWholeChip(song)
+        ? m_engine.playChip(ChipSongOf(song), gridStep)
+        : m_engine.play(
+            played, std::max<std::int64_t>(played.fileStepOf(gridStep), 0), song.patches);
+    if (!started) {
         stopPlaying();
         tellNoSound("Cannot play the song");
         return false;

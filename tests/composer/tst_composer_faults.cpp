@@ -193,14 +193,14 @@ void TestComposerFaults::unreadableRecoveryCopyIsKeptAndNamed()
     const SongDocument before = w.composer->song();
     const QString folder = w.recoveryFolder();
     QVERIFY(QDir().mkpath(folder));
-    const QByteArray broken = QByteArray(kSong).replace("Song 1", "Song 2");
+    const QByteArray broken = QByteArray(kSong).replace("Song 1", "Song 3");
     QVERIFY(WriteFile(folder + "/session-1-2-3.ombrix", broken));
     QVERIFY(WriteFile(folder + "/session-1-2-3.origin", "/songs/level.ombrix"));
 
     const QString text = AnswerBox([&] { w.composer->offerRecovery(); });
     const QString kept = folder + "/unreadable-session-1-2-3.txt";
     QVERIFY2(
-        text.contains("/songs/level.ombrix") && text.contains("version 2") && text.contains(kept),
+        text.contains("/songs/level.ombrix") && text.contains("version 3") && text.contains(kept),
         qPrintable(text));
     QCOMPARE(ReadFile(kept), "# from /songs/level.ombrix\n" + broken);
     QVERIFY(!QFile::exists(folder + "/session-1-2-3.ombrix"));

@@ -54,10 +54,10 @@ void VerifyNotes(
         const QString what = QString("note %1: onset %2 ms off its step, %3 Hz for %4 Hz")
                                  .arg(i)
                                  .arg(late * 1000, 0, 'f', 1)
-                                 .arg(found, 0, 'f', 2)
-                                 .arg(pitch, 0, 'f', 2);
+                                 .arg(found, 0, 'f', 3)
+                                 .arg(pitch, 0, 'f', 3);
         QVERIFY2(std::abs(late) <= 0.030, qPrintable(what));
-        QVERIFY2(std::abs(Cents(found, pitch)) <= 10, qPrintable(what));
+        QVERIFY2(std::abs(Cents(found, pitch)) <= 0.1, qPrintable(what));
         // Heard, not just the least of the noise: the note stands out from a pitch beside it.
         QVERIFY2(Magnitude(held, pitch, kRate) > 4 * Magnitude(held, pitch * 1.12, kRate),
             qPrintable(what + ": not heard"));

@@ -160,7 +160,7 @@ void TestSongFile::refusesBrokenFiles_data()
     row("truncated inside a line", good.substr(0, good.find("2 off") + 4), 12, "cut short");
     row("truncated at a line's end", good.substr(0, good.find("2 off")), 12, "before its End line");
     row("empty file", "", 1, "empty");
-    row("wrong version", Replaced(good, "Song 1", "Song 2"), 1, "version 2");
+    row("a newer version", Replaced(good, "Song 1", "Song 3"), 1, "version 3");
     row("not a song file", "Hello\n", 1, "not a Tarnvel Ombrix song file");
     row("binary garbage", std::string("\x2c\x01\x05\x0a\x14\x18\x4a\x94\x40\x00\xff", 11), 1,
         "control character (0x01)");
