@@ -1,8 +1,9 @@
 #include "command_line.h"
 #include "window_system_guard.h"
 
-#include "composer/composer_mode.h"
+#include "composer/composer_window.h"
 #include "editor/form1.h"
+#include "output/byte_sink.h"
 #include "playback/window/composer_playback.h"
 
 #include <QApplication>
@@ -34,17 +35,18 @@ int main(int argc, char* argv[])
         break;
     }
 
-    // A song file is read before any window: one that cannot be, is refused like a wrong
-    // argument.
+    // A song file is read before any window. One that cannot be read is told on standard
+    // error; where a window can show, the reason also comes in a box over an empty song (a
+    // double-click starts the program without a terminal), otherwise it is refused like a
+    // wrong argument.
     const QString songFile = QString::fromStdString(commandLine.options.songFile);
-    ComposerMode::OpenedFile opened;
+    ComposerWindow::OpenedFile opened;
+    std::string refusal;
     if (!songFile.isEmpty()) {
-        opened = ComposerMode::readFile(songFile);
-        if (!opened.ok) {
-            std::fprintf(
-                stderr, "%s\n", ComposerMode::startProblem(songFile, opened).toUtf8().constData());
-            return kExitWrongCommandLine;
-        }
+        opened = ComposerWindow::readFile(songFile);
+        if (!opened.ok)
+            refusal = std::string(kProgramName) + ": cannot read "
+                + QuotedName(songFile.toStdString()) + ": " + opened.problem.toStdString();
     }
 
     // Qt sees the program's name only: a song file named like one of Qt's own options
@@ -53,25 +55,25 @@ int main(int argc, char* argv[])
     char* qtArgv[] = { argv[0], nullptr };
     std::unique_ptr<QApplication> app;
     {
-        const WindowSystemGuard guard;
+        const WindowSystemGuard guard(refusal, kExitWrongCommandLine);
         app = std::make_unique<QApplication>(qtArgc, qtArgv);
     }
+    if (!refusal.empty())
+        std::fprintf(stderr, "%s\n", refusal.c_str());
     app->setWindowIcon(QIcon(":/icon.png"));
-    Form1 window;
-    window.move(0, 0);
 
-    // Without --composer or a song file the window stays the classic program.
-    // Composer mode goes before the window it watches.
-    std::unique_ptr<ComposerMode> composer;
-    std::unique_ptr<ComposerPlayback> playback; // goes before the composer mode it plays
-    if (commandLine.options.composer) {
-        composer = std::make_unique<ComposerMode>(window);
-        playback = std::make_unique<ComposerPlayback>(*composer);
-        if (!songFile.isEmpty())
-            composer->openAtStart(songFile, opened);
+    // Without --composer or a song file the program is the classic one.
+    if (!commandLine.options.composer) {
+        Form1 window;
+        window.move(0, 0);
+        window.show();
+        return app->exec();
     }
+    ComposerWindow window;
+    ComposerPlayback playback(window); // goes before the window it plays
+    if (!songFile.isEmpty())
+        window.openAtStart(songFile, opened);
     window.show();
-    if (composer)
-        QTimer::singleShot(0, composer.get(), [&composer] { composer->windowShown(); });
+    QTimer::singleShot(0, &window, [&window] { window.windowShown(); });
     return app->exec();
 }

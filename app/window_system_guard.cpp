@@ -24,6 +24,8 @@ struct HeldMessage {
 
 QtMessageHandler g_previous = nullptr;
 QList<HeldMessage>* g_held = nullptr;
+std::string* g_refusal = nullptr; // the line written instead of the display's, when not empty
+int g_refusalStatus = kExitNoDisplay;
 
 void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -36,11 +38,14 @@ void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& te
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        const bool refused = g_refusal && !g_refusal->empty();
         const std::string line
-            = NoDisplayMessage(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY")) + "\n";
+            = (refused ? *g_refusal
+                       : NoDisplayMessage(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY")))
+            + "\n";
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
-        std::_Exit(kExitNoDisplay);
+        std::_Exit(refused ? g_refusalStatus : kExitNoDisplay);
     }
     if (type == QtFatalMsg) {
         PassOn(type, context, text);
@@ -71,6 +76,13 @@ WindowSystemGuard::WindowSystemGuard()
     g_previous = qInstallMessageHandler(HoldMessage);
 }
 
+WindowSystemGuard::WindowSystemGuard(std::string refusal, int status)
+    : WindowSystemGuard()
+{
+    g_refusal = new std::string(std::move(refusal));
+    g_refusalStatus = status;
+}
+
 WindowSystemGuard::~WindowSystemGuard()
 {
     qInstallMessageHandler(g_previous);
@@ -80,5 +92,7 @@ WindowSystemGuard::~WindowSystemGuard()
         PassOn(m.type, context, m.text);
     }
     delete g_held;
+    delete g_refusal;
+    g_refusal = nullptr;
     g_held = nullptr;
 }

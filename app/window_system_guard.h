@@ -13,9 +13,14 @@ std::string NoDisplayMessage(const char* platform, const char* display);
 // fatal "no Qt platform plugin could be initialized"), the held messages are dropped, the one
 // line is written and the program exits with status 1. On destruction the held messages go on
 // to Qt's handler as they would have.
+//
+// A start that is refused anyway when there is no window to show the refusal in (a song file
+// that cannot be read, whose reason a box would show) passes its own line and status: they
+// take the place of the display's.
 class WindowSystemGuard {
 public:
     WindowSystemGuard();
+    WindowSystemGuard(std::string refusal, int status);
     ~WindowSystemGuard();
     WindowSystemGuard(const WindowSystemGuard&) = delete;
     WindowSystemGuard& operator=(const WindowSystemGuard&) = delete;

@@ -1,16 +1,17 @@
-// Composer mode's files: opening a song file or music data, saving, and the question before
-// unsaved changes are dropped.
-#include "composer_mode.h"
+// The composer window's files: opening a song file or music data, saving, and the question
+// before unsaved changes are dropped.
+#include "composer_window.h"
 
 #include "output_path.h"
 
-#include "editor/form1.h"
+#include "composer/model/song_commands.h"
+#include "composer/model/song_model_file.h"
+#include "editor/picture_box.h"
 #include "output/output_file.h"
 #include "output/same_file.h"
 #include "songfile/music_import.h"
 #include "songfile/song_file.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -39,7 +40,7 @@ QString Quoted(const QString& path)
 
 } // namespace
 
-ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
+ComposerWindow::OpenedFile ComposerWindow::readFile(const QString& path)
 {
     OpenedFile opened;
     const ReadResult read
@@ -52,14 +53,16 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
         reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     if (LooksLikeSongFile(text)) {
         opened.isSong = true;
-        const SongFileRead song = ReadSongFile(text);
+        SongModelRead song = ReadSongModel(text);
         if (!song.ok) {
             opened.problem = QString::fromStdString(song.errorText());
             return opened;
         }
-        opened.song = song.song;
-        if (!opened.song.outputFile.empty())
-            opened.song.outputFile = ResolvedOutputPath(opened.song.outputFile, FolderOf(path));
+        opened.song = std::move(song.model);
+        // The file keeps the output's name relative to its folder; the window, the whole path.
+        if (const std::string& name = opened.song.outputName(); !name.empty())
+            opened.song.apply(
+                SongOutputNameCommand(opened.song, ResolvedOutputPath(name, FolderOf(path))));
         opened.note = QString::fromStdString(song.warning);
         opened.skippedLines = song.skippedLines;
         opened.ok = true;
@@ -71,7 +74,12 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
             = "neither a song file nor music data (" + QString::fromStdString(music.error) + ")";
         return opened;
     }
-    opened.song = music.song;
+    SongModelRead song = SongModelOf(music.song);
+    if (!song.ok) {
+        opened.problem = QString::fromStdString(song.reason);
+        return opened;
+    }
+    opened.song = std::move(song.model);
     QString losses;
     for (const std::string& loss : music.losses)
         losses += "\n- " + QString::fromStdString(loss);
@@ -82,30 +90,32 @@ ComposerMode::OpenedFile ComposerMode::readFile(const QString& path)
     return opened;
 }
 
-QString ComposerMode::startProblem(const QString& path, const OpenedFile& opened)
+void ComposerWindow::openAtStart(const QString& path, const OpenedFile& opened)
 {
-    return "tarnvel-ombrix-tracker: cannot read " + Quoted(path) + ": " + opened.problem;
-}
-
-void ComposerMode::openAtStart(const QString& path, const OpenedFile& opened)
-{
-    loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong, opened.skippedLines);
-    if (!opened.note.isEmpty()) {
+    if (opened.ok)
+        loadSong(opened.song, opened.isSong ? path : QString(), opened.isSong, opened.skippedLines);
+    // A file that cannot be read (a double-click on a broken one) is told in a box once the
+    // window shows, over the empty song.
+    if (!opened.ok || !opened.note.isEmpty()) {
         m_startPath = path;
-        m_startNote = opened;
+        m_startFile = opened;
     }
 }
 
-void ComposerMode::windowShown()
+void ComposerWindow::windowShown()
 {
-    if (!m_startNote.note.isEmpty()) {
-        const OpenedFile note = std::exchange(m_startNote, {});
-        showNote(m_startPath, note);
+    if (!m_startPath.isEmpty()) {
+        const OpenedFile start = std::exchange(m_startFile, {});
+        const QString path = std::exchange(m_startPath, {});
+        if (!start.ok)
+            showProblem("Open failed", "Cannot open " + Quoted(path) + ":\r\n" + start.problem);
+        else
+            showNote(path, start);
     }
     offerRecovery();
 }
 
-bool ComposerMode::openFile(const QString& path)
+bool ComposerWindow::openFile(const QString& path)
 {
     const OpenedFile opened = readFile(path);
     if (!opened.ok) {
@@ -118,22 +128,25 @@ bool ComposerMode::openFile(const QString& path)
     return true;
 }
 
-void ComposerMode::loadSong(const SongDocument& song, const QString& path, bool saved,
-    std::vector<std::string> skippedLines)
+void ComposerWindow::loadSong(
+    const SongModel& song, const QString& path, bool saved, std::vector<std::string> skippedLines)
 {
     m_unknownLines = std::move(skippedLines);
-    m_history.clear();
-    if (!saved)
-        m_history.markUnsaved();
     m_filePath = path;
-    showSong(song);
-    m_window.Tracker->setFocus();
-    songWasChanged();
+    m_editor.replaceSong(song);
+    if (!saved)
+        m_editor.history().markUnsaved();
+    Tracker->setFocus();
+    mnuUndo->setEnabled(false);
+    mnuRedo->setEnabled(false);
+    updateCaption();
     if (saved && m_recovery)
         m_recovery->removeCopy();
+    if (!saved && !m_recoveryTimer.isActive())
+        m_recoveryTimer.start();
 }
 
-bool ComposerMode::mayDropUnknownLines()
+bool ComposerWindow::mayDropUnknownLines()
 {
     if (m_unknownLines.empty())
         return true;
@@ -148,14 +161,14 @@ bool ComposerMode::mayDropUnknownLines()
             + (m_unknownLines.size() == 1 ? " line" : " lines")
             + " this program does not know (a newer program's facts). Saving leaves "
             + (m_unknownLines.size() == 1 ? "it" : "them") + " out:" + lines,
-        QMessageBox::Save | QMessageBox::Cancel, &m_window);
+        QMessageBox::Save | QMessageBox::Cancel, this);
     box.setObjectName("UnknownLinesBox");
     box.setInformativeText("Save without them?");
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Save;
 }
 
-bool ComposerMode::mayWriteOver(const QString& target, const QString& title)
+bool ComposerWindow::mayWriteOver(const QString& target, const QString& title)
 {
     const std::string inputs[] = { m_filePath.toStdString() };
     const std::string replaced = InputReplacedBy(target.toStdString(), inputs);
@@ -167,15 +180,15 @@ bool ComposerMode::mayWriteOver(const QString& target, const QString& title)
     return false;
 }
 
-bool ComposerMode::saveTo(const QString& path)
+bool ComposerWindow::saveTo(const QString& path)
 {
-    noticeChanges();
     if (!mayDropUnknownLines())
         return false;
-    SongDocument stored = m_shown;
-    if (!stored.outputFile.empty())
-        stored.outputFile = StoredOutputPath(stored.outputFile, FolderOf(path));
-    const std::string text = WriteSongFile(stored);
+    // The file keeps the output's name relative to its own folder when it lies in it or below.
+    SongModel stored = model();
+    if (const std::string& name = stored.outputName(); !name.empty())
+        stored.apply(SongOutputNameCommand(stored, StoredOutputPath(name, FolderOf(path))));
+    const std::string text = WriteSongModel(stored);
     const OutError error = WriteFileAtomically(path.toStdString(),
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (error.failed()) {
@@ -185,7 +198,8 @@ bool ComposerMode::saveTo(const QString& path)
     }
     m_filePath = path;
     m_unknownLines.clear();
-    m_history.markSaved();
+    keepFolder("song", path);
+    m_editor.history().markSaved();
     if (m_recovery)
         m_recovery->removeCopy();
     m_recoveryTimer.stop();
@@ -193,32 +207,37 @@ bool ComposerMode::saveTo(const QString& path)
     return true;
 }
 
-void ComposerMode::mnuOpen_Click()
+void ComposerWindow::mnuOpen_Click()
 {
+    emit stopRequested();
     if (!mayDropSong("opening another file"))
         return;
-    QFileDialog dialog(&m_window, "Open Music File",
-        m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath(), kOpenFilter);
+    QFileDialog dialog(this, "Open Music File",
+        m_filePath.isEmpty() ? lastFolder("song") : QFileInfo(m_filePath).absolutePath(),
+        kOpenFilter);
     dialog.setObjectName("OpenDialog");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    openFile(dialog.selectedFiles().first());
+    const QString chosen = dialog.selectedFiles().first();
+    keepFolder("song", chosen);
+    openFile(chosen);
 }
 
-bool ComposerMode::mnuSave_Click()
+bool ComposerWindow::mnuSave_Click()
 {
     if (m_filePath.isEmpty())
         return mnuSaveAs_Click();
     return saveTo(m_filePath);
 }
 
-bool ComposerMode::mnuSaveAs_Click()
+bool ComposerWindow::mnuSaveAs_Click()
 {
-    QFileDialog dialog(&m_window, "Save Music File As",
-        m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).absolutePath(), kSongFilter);
+    QFileDialog dialog(this, "Save Music File As",
+        m_filePath.isEmpty() ? lastFolder("song") : QFileInfo(m_filePath).absolutePath(),
+        kSongFilter);
     dialog.setObjectName("SaveDialog");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString(kSongFileExtension).mid(1));
@@ -230,15 +249,14 @@ bool ComposerMode::mnuSaveAs_Click()
     return saveTo(dialog.selectedFiles().first());
 }
 
-bool ComposerMode::mayDropSong(const QString& why)
+bool ComposerWindow::mayDropSong(const QString& why)
 {
-    noticeChanges();
-    if (!m_history.isModified())
+    if (!isModified())
         return true;
     const QString name = m_filePath.isEmpty() ? "Untitled" : QFileInfo(m_filePath).fileName();
     QMessageBox box(QMessageBox::Warning, "Tarnvel Ombrix Tracker",
         "The song \"" + name + "\" has changes that are not saved.",
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &m_window);
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName("UnsavedChangesBox");
     box.setInformativeText("Save them before " + why + "?");
     box.setDefaultButton(QMessageBox::Save);
@@ -252,40 +270,21 @@ bool ComposerMode::mayDropSong(const QString& why)
     }
 }
 
-void ComposerMode::closeWindow(QCloseEvent* event)
-{
-    // The session ends (SIGTERM at shutdown, SIGHUP when the terminal goes): nobody is there
-    // to answer, so the song goes to its recovery copy at once, which the next start offers.
-    const int signal = m_window.property(kClosingSignal).toInt();
-    if ((signal == SIGTERM || signal == SIGHUP) && isModified()) {
-        m_recoveryTimer.stop();
-        writeRecoveryCopy();
-        if (m_recovery && m_recoveryProblem.isEmpty()) {
-            event->accept();
-            return; // the copy stays for the next start
-        }
-    }
-    if (!mayDropSong("closing")) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    m_recoveryTimer.stop();
-    if (m_recovery)
-        m_recovery->close();
-}
+void ComposerWindow::mnuUndo_Click() { m_editor.undo(); }
 
-void ComposerMode::showNote(const QString& path, const OpenedFile& opened)
+void ComposerWindow::mnuRedo_Click() { m_editor.redo(); }
+
+void ComposerWindow::showNote(const QString& path, const OpenedFile& opened)
 {
     QMessageBox box(QMessageBox::Information, opened.isSong ? "Song File" : "Music Data",
-        Quoted(path) + "\n\n" + opened.note, QMessageBox::Ok, &m_window);
+        Quoted(path) + "\n\n" + opened.note, QMessageBox::Ok, this);
     box.setObjectName("NoteBox");
     box.exec();
 }
 
-void ComposerMode::showProblem(const QString& title, const QString& text)
+void ComposerWindow::showProblem(const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &m_window);
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
     box.setObjectName("ProblemBox");
     box.exec();
 }

@@ -1,16 +1,15 @@
-// Composer mode's recovery copy: written about a second after a change, removed on a clean
+// The composer window's recovery copy: written about a second after a change, removed on a clean
 // close, offered at the next start when a program ended without one.
-#include "composer_mode.h"
+#include "composer_window.h"
 
-#include "editor/form1.h"
-#include "songfile/song_file.h"
+#include "composer/model/song_model_file.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
-bool ComposerMode::openRecoveryStore()
+bool ComposerWindow::openRecoveryStore()
 {
     if (m_recovery)
         return true;
@@ -28,7 +27,7 @@ bool ComposerMode::openRecoveryStore()
     return true;
 }
 
-void ComposerMode::setRecoveryProblem(const QString& problem)
+void ComposerWindow::setRecoveryProblem(const QString& problem)
 {
     if (problem == m_recoveryProblem)
         return;
@@ -38,27 +37,26 @@ void ComposerMode::setRecoveryProblem(const QString& problem)
     updateCaption();
 }
 
-void ComposerMode::writeRecoveryCopy()
+void ComposerWindow::writeRecoveryCopy()
 {
     // A store that could not be opened is tried again at each change: the folder may be back.
     if (!openRecoveryStore())
         return;
-    noticeChanges();
-    if (!m_history.isModified()) {
+    if (!isModified()) {
         m_recovery->removeCopy();
         setRecoveryProblem({});
         return;
     }
-    const OutError e = m_recovery->writeCopy(WriteSongFile(m_shown), m_filePath.toStdString());
+    const OutError e = m_recovery->writeCopy(WriteSongModel(model()), m_filePath.toStdString());
     setRecoveryProblem(e.failed() ? QString::fromStdString(e.message) : QString());
 }
 
-void ComposerMode::offerRecovery()
+void ComposerWindow::offerRecovery()
 {
     if (!openRecoveryStore())
         return;
     for (const RecoveryStore::Orphan& orphan : m_recovery->claimOrphans()) {
-        const SongFileRead read = ReadSongFile(orphan.song);
+        const SongModelRead read = ReadSongModel(orphan.song);
         if (!read.ok) {
             // Kept where the user can read it, never deleted unseen: it may hold a newer
             // program's song, or most of one.
@@ -67,7 +65,7 @@ void ComposerMode::offerRecovery()
                 + QString::fromStdString(orphan.origin.empty() ? "Untitled" : orphan.origin)
                 + "\" cannot be read: " + QString::fromStdString(read.errorText()) + ".";
             qWarning("%s It is kept as %s", qPrintable(text), QuotedName(kept).c_str());
-            QMessageBox box(QMessageBox::Warning, "Restore Song", text, QMessageBox::Ok, &m_window);
+            QMessageBox box(QMessageBox::Warning, "Restore Song", text, QMessageBox::Ok, this);
             box.setObjectName("UnreadableRecoveryBox");
             box.setInformativeText("It is kept as " + QString::fromStdString(QuotedName(kept))
                 + ": open it with a text editor to take what it holds.");
@@ -78,7 +76,7 @@ void ComposerMode::offerRecovery()
         const QString name = origin.isEmpty() ? "Untitled" : QFileInfo(origin).fileName();
         QMessageBox box(QMessageBox::Question, "Restore Song",
             "The program ended without saving the song \"" + name + "\".", QMessageBox::NoButton,
-            &m_window);
+            this);
         box.setObjectName("RecoveryBox");
         box.setInformativeText("Its recovery copy is from "
             + QDateTime::fromSecsSinceEpoch(orphan.modified).toString("yyyy-MM-dd hh:mm:ss")
@@ -97,7 +95,7 @@ void ComposerMode::offerRecovery()
                 m_recovery->release(orphan);
                 continue;
             }
-            loadSong(read.song, origin, false);
+            loadSong(read.model, origin, false);
             m_recovery->discard(orphan);
             writeRecoveryCopy(); // the restored song is this program's to keep safe now
         } else if (box.clickedButton() == discard) {

@@ -5,31 +5,28 @@
 
 #include "patch/fm_patch.h"
 
-#include <array>
+#include <vector>
 
-class ComposerMode;
+class ComposerWindow;
 class Instrument;
 
-// Composer mode's instrument editor: "Open Instrument Editting Tool" (for the cursor's track)
-// and a click on a track's "INSTRUMENT" caption open `Instrument` filled with that track's
-// patch; its "OK" stores the patch on the track as one undo step. One window per track: asking
-// again for a track whose window is open brings that window forward.
-// The patch a piano press on `track` (0..5) is to sound in composer mode: see
-// InstrumentEditing::patchToHear.
-FmPatch PatchToHear(ComposerMode& composer, int track);
-
+// The composer window's instrument editor: "Open Instrument Editting Tool" (for the cursor's
+// track) and a click on a track's patch caption open `Instrument` filled with that track's
+// patch, titled with the track and standing beside the main window; its "OK" stores the patch
+// on the track as one undo step. One window per track: asking again for a track whose window
+// is open brings that window forward.
 class InstrumentEditing : public QObject {
 public:
-    // Attaches to composer mode's window; owned by `composer`.
-    explicit InstrumentEditing(ComposerMode& composer);
+    // Attaches to the composer's window, which owns it.
+    explicit InstrumentEditing(ComposerWindow& window);
 
-    // The editor of track 0..5, opened (or brought forward) and shown.
+    // The editor of a track, opened (or brought forward) and shown.
     Instrument* openFor(int track);
     // The open editor of a track, or null.
     Instrument* windowFor(int track) const;
 
-    // The patch a piano press on `track` (0..5) is to sound: while an editor is open, the
-    // patch in the fields of the one used last (unless a field is marked), else the track's.
+    // The patch a piano press on `track` is to sound: while an editor is open, the patch in
+    // the fields of the one used last (unless a field is marked), else the track's.
     FmPatch patchToHear(int track) const;
 
     void mnuEditInstrument_Click();
@@ -40,7 +37,11 @@ protected:
 private:
     FmPatch storedPatch(int track) const;
 
-    ComposerMode& m_composer;
-    std::array<QPointer<Instrument>, 6> m_windows;
+    ComposerWindow& m_window;
+    std::vector<QPointer<Instrument>> m_windows;
     int m_lastUsed = -1; // the track whose editor was opened or activated last
 };
+
+// The patch a piano press on `track` is to sound in the composer window (see
+// InstrumentEditing::patchToHear).
+FmPatch PatchToHear(const ComposerWindow& window, int track);

@@ -1,10 +1,10 @@
 // Note entry from the computer keyboard and from MIDI in composer mode.
 #include "note_entry.h"
 
-#include "composer_mode.h"
+#include "composer_window.h"
 
-#include "editor/form1.h"
 #include "editor/grid_commands.h"
+#include "editor/picture_box.h"
 #include "noteentry/key_notes.h"
 #include "noteentry/midi_notes.h"
 #include "song/cell_codes.h"
@@ -22,12 +22,12 @@ constexpr Qt::KeyboardModifiers kCommandModifiers
 
 } // namespace
 
-NoteEntry::NoteEntry(ComposerMode& composer)
-    : QObject(&composer)
-    , m_composer(composer)
+NoteEntry::NoteEntry(ComposerWindow& window)
+    : QObject(&window)
+    , m_window(window)
 {
     setObjectName("NoteEntry");
-    composer.window().Tracker->installEventFilter(this);
+    window.Tracker->installEventFilter(this);
     m_releaseWait.setSingleShot(true);
     m_releaseWait.setInterval(kRepeatWaitMs);
     connect(&m_releaseWait, &QTimer::timeout, this, [this] { endReleaseWait(); });
@@ -48,7 +48,7 @@ QString NoteEntry::midiState() const
 
 bool NoteEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_composer.window().Tracker) {
+    if (watched == m_window.Tracker) {
         switch (event->type()) {
         case QEvent::KeyPress:
             if (keyPress(static_cast<QKeyEvent*>(event)))
@@ -71,7 +71,7 @@ bool NoteEntry::eventFilter(QObject* watched, QEvent* event)
 
 bool NoteEntry::keyPress(const QKeyEvent* key)
 {
-    Form1& w = m_composer.window();
+    ComposerWindow& w = m_window;
     if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
         // The value stays within the bar's range; a change raises its Change event.
         w.OctaveSel->setValue(w.OctaveSel->value() + (key->key() == Qt::Key_PageUp ? 1 : -1));
@@ -122,29 +122,19 @@ void NoteEntry::midiNote(bool on, std::int32_t note)
         return;
     }
     // Not while a build holds the window or a box or dialog waits for an answer.
-    Form1& w = m_composer.window();
-    if (!w.isEnabled() || QApplication::activeModalWidget() != nullptr)
+    if (!m_window.isEnabled() || QApplication::activeModalWidget() != nullptr)
         return;
-    // The entry is not an input event of the window: the composer is asked to look at the song
-    // before, so that what came before is not taken into its undo step.
-    m_composer.song();
     enter(CellCodeForMidiNote(note), holder);
 }
 
 void NoteEntry::enter(std::int32_t code, Holder holder)
 {
-    Form1& w = m_composer.window();
-    const std::int32_t track = w.m.CursorRow;
+    const std::int32_t track = m_window.model().view().cursorRow;
     // The note display names the note, as the piano shows it on the way; a key-off has no name.
     if (code != kCellKeyOff)
-        w.Label4->setText(QString::fromStdString(NoteText(code)));
-    const bool entered = w.EnterCodeAtCursor(code);
-    // The entry is an undo step of its own before the cursor moves on, so that undoing it
-    // shows the cursor on the cell, as after a piano entry.
-    m_composer.song();
-    // As the piano's right-button release does, also on the effects row.
-    w.Tracker_KeyDown(kKeyRight, kModifierHeld);
-
+        m_window.Label4->setText(QString::fromStdString(NoteText(code)));
+    // One undo step, then the cursor moves on, also on the effects row.
+    const bool entered = m_window.enterNoteAndAdvance(code);
     if (!entered || code == kCellKeyOff) {
         endPreview();
         return;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-class ComposerMode;
+class ComposerWindow;
 class QKeyEvent;
 
 // Note entry from the computer keyboard and from MIDI keyboards in composer mode. While the
@@ -29,9 +29,9 @@ public:
     // The MIDI input port's name, as keyboards and other programs see it.
     static constexpr const char* kMidiPortName = "Tarnvel Ombrix Tracker";
 
-    // Attaches to the composer's window (owned by `composer`) and opens the MIDI port when a
-    // MIDI system runs.
-    explicit NoteEntry(ComposerMode& composer);
+    // Attaches to the composer's window (which owns it) and opens the MIDI port when a MIDI
+    // system runs.
+    explicit NoteEntry(ComposerWindow& window);
     ~NoteEntry() override;
 
     bool midiOpen() const { return m_midi.isOpen(); }
@@ -71,7 +71,7 @@ private:
     void endReleaseWait();
     void endPreview();
 
-    ComposerMode& m_composer;
+    ComposerWindow& m_window;
     std::optional<Holder> m_sounding;
     // The last release of a note key, until the wait for its repeat's press is over.
     struct Release {

@@ -1,8 +1,7 @@
 #include "rom_building.h"
 
-#include "composer_mode.h"
+#include "composer_window.h"
 
-#include "editor/form1.h"
 #include "megadrive/song_rom.h"
 #include "output/output_file.h"
 
@@ -13,14 +12,13 @@
 #include <QMenu>
 #include <QMessageBox>
 
-RomBuilding::RomBuilding(ComposerMode& composer)
-    : QObject(&composer)
-    , m_composer(composer)
+RomBuilding::RomBuilding(ComposerWindow& window)
+    : QObject(&window)
+    , m_window(window)
 {
     setObjectName("RomBuilding");
     // Beside the other build, before the item that names the build's file.
-    Form1& window = composer.window();
-    QAction* item = composer.addAction(
+    QAction* item = window.addAction(
         window.mnuBuild, "Build ROM...", "mnuBuildRom", {}, [this] { mnuBuildRom_Click(); });
     window.mnuBuild->removeAction(item);
     window.mnuBuild->insertAction(window.mnuChangeBuildFile, item);
@@ -28,9 +26,9 @@ RomBuilding::RomBuilding(ComposerMode& composer)
 
 void RomBuilding::mnuBuildRom_Click()
 {
-    Form1& window = m_composer.window();
-    const SongDocument song = m_composer.song();
-    const QString songPath = m_composer.songFilePath();
+    ComposerWindow& window = m_window;
+    const SongDocument song = window.song();
+    const QString songPath = window.songFilePath();
     // Beside the song file and named after it; an untitled song's beside its build file.
     const QFileInfo songFile(songPath);
     const QString folder = !songPath.isEmpty() ? songFile.absolutePath()
@@ -49,7 +47,7 @@ void RomBuilding::mnuBuildRom_Click()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString target = dialog.selectedFiles().first();
-    if (!m_composer.mayWriteOver(target, "Build ROM"))
+    if (!window.mayWriteOver(target, "Build ROM"))
         return;
 
     const auto problem = [&window](const QString& text) {
@@ -63,6 +61,13 @@ void RomBuilding::mnuBuildRom_Click()
         return;
     }
     const OutError written = WriteFileAtomically(target.toStdString(), rom.bytes);
-    if (written.failed())
+    if (written.failed()) {
         problem(QString::fromStdString(written.message));
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, "Build ROM",
+        "The ROM was written to " + QString::fromStdString(QuotedName(target.toStdString())) + ".",
+        QMessageBox::Ok, &window);
+    box.setObjectName("RomWrittenBox");
+    box.exec();
 }

@@ -12,12 +12,11 @@ constexpr const char* kLineEnd = "\r\n";
 std::string StructuredText(std::span<const std::uint8_t> musicData)
 {
     const MusicFile file = ReadMusicFile(musicData);
-    std::string out = "Word    Track    Key    Delay";
+    std::string out = "Word    Track    Key    Delay    Step";
     out += kLineEnd;
-    out.reserve(out.size() + file.words.size() * 30);
+    out.reserve(out.size() + file.words.size() * 40);
     for (const PlacedWord& p : file.words) {
-        AppendWordColumns(out, p.word);
-        out += std::to_string(p.word.delaySteps);
+        AppendWordLine(out, p);
         out += kLineEnd;
     }
     return out;

@@ -2,8 +2,10 @@
 
 #include "build/packed_writer.h"
 #include "editor/grid_geometry.h"
+#include "editor/main_window_look.h"
 #include "editor/quiet_scroll_bar.h"
 #include "editor/ruler_label.h"
+#include "editor/window_placement.h"
 #include "song/field_rules.h"
 #include "song/numeric_value.h"
 #include "windows/about.h"
@@ -29,80 +31,7 @@ constexpr const char* kCaption = "Tarnvel Ombrix Tracker v1.87";
 constexpr const char* kInitialRuler
     = " 0   1   2   3   4   5   6   7   8   9   10  11  12  13  14  15";
 
-// Track colours of tracks 1..6, for the caption pair of each track.
-constexpr std::array<QRgb, 6> kTrackColours = {
-    qRgb(0, 0, 128),
-    qRgb(0, 128, 0),
-    qRgb(0, 128, 128),
-    qRgb(128, 0, 0),
-    qRgb(128, 0, 128),
-    qRgb(128, 128, 0),
-};
-constexpr QRgb kEffectsCaptionColour = qRgb(192, 64, 0);
-
-// A label with a single black border line, whatever its text colour.
-class BorderedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QLabel::paintEvent(event);
-        QPainter painter(this);
-        painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
-QLabel* SetUpLabel(QLabel* label, const QString& name, const QRect& rect, const QString& text,
-    const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
-{
-    label->setText(text);
-    label->setObjectName(name);
-    label->setGeometry(rect);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    return label;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
-    const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
-{
-    return SetUpLabel(new QLabel(parent), name, rect, text, font, alignment);
-}
-
-void SetTextColour(QWidget* widget, QRgb colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, QColor(colour));
-    palette.setColor(QPalette::Text, QColor(colour));
-    widget->setPalette(palette);
-}
-
-QLineEdit* MakeField(QWidget* parent, const QString& name, const QRect& rect, const QString& text)
-{
-    auto* field = new QLineEdit(text, parent);
-    field->setObjectName(name);
-    field->setGeometry(rect);
-    field->setFont(MakeFont("Courier New", 8.25, true));
-    field->setTextMargins(0, 0, 0, 0);
-    // Magenta text on the button-face colour.
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Text, QColor(192, 0, 192));
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    field->setPalette(palette);
-    return field;
-}
-
 } // namespace
-
-void SetTextIfDiffers(QLineEdit* field, const std::string& text)
-{
-    const QString next = QString::fromStdString(text);
-    if (field->text() != next)
-        field->setText(next); // the caret ends at the end of the new text
-}
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent,
@@ -178,8 +107,8 @@ void Form1::buildLayout()
     setCentralWidget(m_surface);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    const QFont captionFont = MakeFont("MS Sans Serif", 8.25, true);
-    const QFont courierSmall = MakeFont("Courier New", 8.25, true);
+    const QFont captionFont = CaptionFont();
+    const QFont courierSmall = SmallCourierFont();
 
     // The octave selector comes before the piano, so the keyboard's top row, which it
     // overlaps, stays above it.
@@ -191,12 +120,7 @@ void Form1::buildLayout()
     Tracker->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Tracker->setLineWidth(2);
     Tracker->setGeometry(116, 16, 449, 169);
-    {
-        // Cell texts in one colour only, without blended edge pixels.
-        QFont gridFont = MakeFont("Courier New", 9.75, true);
-        gridFont.setStyleStrategy(QFont::NoAntialias);
-        Tracker->setFont(gridFont);
-    }
+    Tracker->setFont(GridFont());
     Tracker->setFocusPolicy(Qt::StrongFocus);
     m_cellTexts = std::make_unique<CellTextCache>(Tracker->font());
 
@@ -233,20 +157,7 @@ void Form1::buildLayout()
     Label3[4] = MakeLabel(m_surface, "Label3_4", QRect(8, 272, 39, 13), "Tempo", captionFont);
     Text3 = MakeField(m_surface, "Text3", QRect(8, 288, 49, 19), "5");
 
-    Label4 = new BorderedLabel("6G#", m_surface);
-    Label4->setObjectName("Label4");
-    Label4->setGeometry(64, 192, 41, 17);
-    Label4->setFont(courierSmall);
-    Label4->setAlignment(Qt::AlignCenter);
-    Label4->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Label4->setLineWidth(1);
-    Label4->setAutoFillBackground(true);
-    {
-        QPalette palette = Label4->palette();
-        palette.setColor(QPalette::Window, QColor(255, 0, 0));
-        palette.setColor(QPalette::WindowText, QColor(255, 255, 0));
-        Label4->setPalette(palette);
-    }
+    Label4 = MakeNoteDisplay(m_surface, QRect(64, 192, 41, 17));
     Label3[1] = MakeLabel(m_surface, "Label3_1", QRect(64, 204, 505, 17), "Octave 0-2",
         MakeFont("Lucida Console", 8.25, true), Qt::AlignHCenter | Qt::AlignTop);
 
@@ -258,14 +169,10 @@ void Form1::buildLayout()
     OctaveSel->setPageStep(1);
     OctaveSel->setFocusPolicy(Qt::StrongFocus);
 
-    QImage keyboard(":/keyboard.png");
-    if (keyboard.isNull()) {
-        keyboard = QImage(506, 72, QImage::Format_RGB32);
-        keyboard.fill(Qt::white);
-    }
+    const QImage keyboard = KeyboardPicture();
     Piano = new PictureBox(keyboard.size(), m_surface);
     Piano->setObjectName("Piano");
-    Piano->image = keyboard.convertToFormat(QImage::Format_RGB32);
+    Piano->image = keyboard;
     Piano->setFrameStyle(QFrame::NoFrame);
     Piano->setGeometry(QRect(QPoint(64, 232), keyboard.size()));
     Piano->setCursor(Qt::UpArrowCursor);
@@ -342,19 +249,8 @@ void Form1::showEvent(QShowEvent* event)
     if (!m_placedAtTopLeft) {
         m_placedAtTopLeft = true;
         Tracker->setFocus();
-        placeFrameAtTopLeft(20);
+        PlaceFrameAtTopLeft(this);
     }
-}
-
-// The window manager frames the window only after it is shown; until then the frame's size
-// is unknown and the client area would take the corner. Wait for the frame, then move it.
-void Form1::placeFrameAtTopLeft(int triesLeft)
-{
-    if (frameGeometry().topLeft() != geometry().topLeft() || triesLeft == 0) {
-        move(0, 0);
-        return;
-    }
-    QTimer::singleShot(25, this, [this, triesLeft] { placeFrameAtTopLeft(triesLeft - 1); });
 }
 
 void Form1::focusReturn()

@@ -2,6 +2,7 @@
 
 #include "build/packed_writer.h"
 #include "cell_text_cache.h"
+#include "close_signals.h"
 #include "grid_change.h"
 #include "picture_box.h"
 #include "song/module1.h"
@@ -117,7 +118,6 @@ private:
     void Form_Unload();
     void focusReturn();
     void runPendingTempoRule();
-    void placeFrameAtTopLeft(int triesLeft);
 
     QWidget* m_surface = nullptr;
     std::unique_ptr<CellTextCache> m_cellTexts;
@@ -128,12 +128,3 @@ private:
     bool m_tempoRulePending = false;
     QString m_buildFile;
 };
-
-// SIGTERM, SIGINT and SIGHUP close `window` as its close box would, once the event loop runs
-// (form1_build.cpp). A signal ignored or handled when the first window is made keeps that.
-// While the window closes for a signal, its property kClosingSignal holds the signal's number.
-void WatchCloseSignals(QWidget* window);
-inline constexpr const char* kClosingSignal = "closingSignal";
-
-// Sets a field's text only when it differs, so an equal text raises no Change event.
-void SetTextIfDiffers(QLineEdit* field, const std::string& text);

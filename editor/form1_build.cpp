@@ -5,6 +5,7 @@
 #include "build/build_settings.h"
 #include "build/music_build.h"
 #include "build/program_folder.h"
+#include "editor/main_window_look.h"
 #include "output/remove_on_signal.h"
 #include "output/signal_pipe.h"
 #include "windows/button_icons.h"

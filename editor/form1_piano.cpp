@@ -4,24 +4,12 @@
 #include "editor/grid_commands.h"
 #include "editor/grid_geometry.h"
 #include "editor/image_fill.h"
+#include "editor/main_window_look.h"
 #include "editor/piano_hit_test.h"
 #include "editor/piano_note_entry.h"
 
 #include <QLabel>
 #include <QScrollBar>
-
-namespace {
-
-// The colour value (0x00BBGGRR) of a pixel of the keyboard picture in memory, -1 outside it.
-std::int32_t KeyboardPixel(const QImage& picture, std::int32_t x, std::int32_t y)
-{
-    if (!picture.valid(x, y))
-        return -1;
-    const QRgb c = picture.pixel(x, y);
-    return qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16);
-}
-
-} // namespace
 
 void Form1::Piano_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y)
 {
@@ -33,9 +21,7 @@ void Form1::Piano_MouseMove(std::int16_t Button, std::int16_t Shift, float X, fl
     (void)Shift;
     // Moving the focus runs the Tempo field's rule when that field had it.
     focusReturn();
-    const QImage& picture = Piano->image;
-    const PianoHit hit = PianoHitTest(X, Y, OctaveSel->value(),
-        [&picture](std::int32_t x, std::int32_t y) { return KeyboardPixel(picture, x, y); });
+    const PianoHit hit = PianoHitOnPicture(Piano->image, X, Y, OctaveSel->value());
     if (!hit.hit)
         return;
     Label4->setText(QString::fromStdString(hit.text));

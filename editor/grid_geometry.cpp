@@ -8,8 +8,8 @@ namespace {
 // the clipping keeps only what lies inside.
 constexpr std::int32_t kSpanLeft = -2;
 constexpr std::int32_t kSpanTop = -2;
-constexpr std::int32_t kSpanRight = kGridAreaWidth + 2; // last pixel column included
-constexpr std::int32_t kSpanBottom = kGridAreaHeight; // last pixel row included
+constexpr std::int32_t SpanRight(const GridArea& a) { return a.width + 2; } // last column included
+constexpr std::int32_t SpanBottom(const GridArea& a) { return a.height; } // last row included
 constexpr std::int32_t kIndexLimit = 1000000;
 
 std::int32_t CellIndex(float coordinate, std::int32_t pitch)
@@ -39,20 +39,20 @@ GridPoint GridCellTextOrigin(std::int32_t column, std::int32_t row)
     return { kGridPitchX * column + 2, kGridPitchY * row };
 }
 
-GridRect GridColumnSeparator(std::int32_t i)
+GridRect GridColumnSeparator(std::int32_t i, const GridArea& area)
 {
     const std::int32_t width = kGridPitchX - kGridCellWidth;
-    return { kGridPitchX * i - width, kSpanTop, width, kSpanBottom - kSpanTop + 1 };
+    return { kGridPitchX * i - width, kSpanTop, width, SpanBottom(area) - kSpanTop + 1 };
 }
 
-GridRect GridRowSeparator(std::int32_t t)
+GridRect GridRowSeparator(std::int32_t t, const GridArea& area)
 {
     const std::int32_t height = kGridPitchY - kGridCellHeight;
-    return { kSpanLeft, kGridPitchY * t - height, kSpanRight - kSpanLeft + 1, height };
+    return { kSpanLeft, kGridPitchY * t - height, SpanRight(area) - kSpanLeft + 1, height };
 }
 
-GridRect GridPastEnd(std::int32_t i)
+GridRect GridPastEnd(std::int32_t i, const GridArea& area)
 {
     const std::int32_t left = kGridPitchX * i;
-    return { left, kSpanTop, kSpanRight - left + 1, kSpanBottom - kSpanTop + 1 };
+    return { left, kSpanTop, SpanRight(area) - left + 1, SpanBottom(area) - kSpanTop + 1 };
 }

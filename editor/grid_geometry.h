@@ -13,6 +13,27 @@ inline constexpr std::int32_t kGridCellHeight = 22;
 inline constexpr std::int32_t kGridAreaWidth = 445;
 inline constexpr std::int32_t kGridAreaHeight = 165;
 
+// The size of a grid's drawing area in pixels; the classic grid's by default. A grid of c
+// columns and r rows is GridAreaOf(c, r): the last column's and row's separators fall outside.
+struct GridArea {
+    std::int32_t width = kGridAreaWidth;
+    std::int32_t height = kGridAreaHeight;
+
+    bool operator==(const GridArea&) const = default;
+};
+
+constexpr GridArea GridAreaOf(std::int32_t columns, std::int32_t rows)
+{
+    return { kGridPitchX * columns - 3, kGridPitchY * rows - 3 };
+}
+
+// The whole columns and rows a drawing area holds: 16 and 7 for the classic grid.
+constexpr std::int32_t GridColumnsIn(const GridArea& area)
+{
+    return (area.width + 3) / kGridPitchX;
+}
+constexpr std::int32_t GridRowsIn(const GridArea& area) { return (area.height + 3) / kGridPitchY; }
+
 struct GridRect {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -47,12 +68,13 @@ GridRect GridCellRect(std::int32_t column, std::int32_t row);
 // Where a cell's text starts: two pixels in from the cell's left edge, at its top.
 GridPoint GridCellTextOrigin(std::int32_t column, std::int32_t row);
 
-// The two-pixel separator right of column i - 1 (i 1..15), over the full height.
-GridRect GridColumnSeparator(std::int32_t i);
+// The two-pixel separator right of column i - 1 (i 1..15 on the classic grid), over the full
+// height of `area`.
+GridRect GridColumnSeparator(std::int32_t i, const GridArea& area = {});
 
-// The two-pixel separator below row t - 1 (t 1..6), across the full width.
-GridRect GridRowSeparator(std::int32_t t);
+// The two-pixel separator below row t - 1 (t 1..6 on the classic grid), across the full width.
+GridRect GridRowSeparator(std::int32_t t, const GridArea& area = {});
 
 // From column i's left edge to the right end, over the full height: the area past the
 // song's end when column i is its first step outside the song.
-GridRect GridPastEnd(std::int32_t i);
+GridRect GridPastEnd(std::int32_t i, const GridArea& area = {});

@@ -31,6 +31,13 @@ void AppendWordColumns(std::string& out, const CommandWord& w)
     AppendColumn(out, KeyText(w), 7);
 }
 
+void AppendWordLine(std::string& out, const PlacedWord& p)
+{
+    AppendWordColumns(out, p.word);
+    AppendColumn(out, std::to_string(p.word.delaySteps), 9);
+    out += std::to_string(p.step);
+}
+
 std::string ListMusicFile(const MusicFile& file)
 {
     const MusicHeader& h = file.header;
@@ -41,10 +48,7 @@ std::string ListMusicFile(const MusicFile& file)
         + "    (" + std::to_string(h.framesPerStep()) + " frames of 1/60 s per step)\n";
     out += "Word    Track    Key    Delay    Step\n";
     for (const PlacedWord& p : file.words) {
-        const CommandWord& w = p.word;
-        AppendWordColumns(out, w);
-        AppendColumn(out, std::to_string(w.delaySteps), 9);
-        out += std::to_string(p.step);
+        AppendWordLine(out, p);
         out += '\n';
     }
     if (!file.readable)

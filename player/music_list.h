@@ -17,3 +17,6 @@ std::string ListMusicFile(const MusicFile& file);
 // The columns "Word    Track    Key    " of one word's line, as the listing writes them (and
 // the structured view of composer mode shows them).
 void AppendWordColumns(std::string& out, const CommandWord& word);
+
+// A word's whole line without its line end: the columns above, its delay and its step.
+void AppendWordLine(std::string& out, const PlacedWord& placed);

@@ -96,6 +96,9 @@ MusicImport SongFromMusicData(std::span<const std::uint8_t> bytes)
                             "rest words keep them, and empty steps after the last event not "
                             "at all.");
     result.losses.push_back("Breaks, the view and the output file's name are not in it.");
+    // The build writes no patch: a song played from it sounds each track's default voice.
+    result.losses.push_back(
+        "The tracks' patches are not in it: every track comes back with the default patch.");
     if (doubles > 0)
         result.losses.push_back(std::to_string(doubles)
             + " events fall on a cell that already holds one; the grid keeps the later.");

@@ -8,8 +8,10 @@
 // the style's pictures, the sound library's buffers).
 #include "../build_bench_support.h"
 
-#include "composer/composer_mode.h"
-#include "editor/form1.h"
+#include "composer/composer_window.h"
+#include "composer/model/song_commands.h"
+#include "composer/model/song_model_file.h"
+#include "editor/grid_commands.h"
 #include "playback/window/composer_playback.h"
 #include "song/cell_codes.h"
 
@@ -38,32 +40,34 @@ double ResidentMB()
     return 0;
 }
 
-// A song of 320 steps, a note on every track every second step.
-struct ComposerWindow {
-    QTemporaryDir data; // the recovery copies go here, not to the user's data folder
-    bool dataSet = (qputenv("XDG_DATA_HOME", data.path().toUtf8()), true);
-    Form1 form;
-    std::unique_ptr<ComposerMode> composer = std::make_unique<ComposerMode>(form);
-    std::unique_ptr<ComposerPlayback> playback = std::make_unique<ComposerPlayback>(*composer);
+// The composer window with a song of 320 steps, a note on every track every second step.
+struct Composer {
+    QTemporaryDir data; // the settings and recovery copies go here, not to the user's
+    std::unique_ptr<ComposerWindow> window;
+    std::unique_ptr<ComposerPlayback> playback;
 
-    ComposerWindow()
+    Composer()
     {
-        composer->changeSong([](SongDocument& s) {
-            s.resize(320);
-            s.tempo.assign(1, '3');
-            for (std::int32_t step = 0; step < s.length; step += 2)
-                for (std::int32_t t = 0; t < Module1::kTracks; ++t)
-                    s.cell(t, step) = EncodeNote(2 + t % 4, (step + t) % 7, 0);
-        });
-        form.show();
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", data.path().toUtf8());
+        window = std::make_unique<ComposerWindow>();
+        playback = std::make_unique<ComposerPlayback>(*window);
+        window->show();
+        SongDocument s;
+        s.resize(320);
+        s.tempo.assign(1, '3');
+        for (std::int32_t step = 0; step < s.length; step += 2)
+            for (std::int32_t t = 0; t < Module1::kTracks; ++t)
+                s.cell(t, step) = EncodeNote(2 + t % 4, (step + t) % 7, 0);
+        window->run(SongRestoreCommand(window->model(), SongModelOf(s).model));
         QCoreApplication::processEvents();
     }
-    ~ComposerWindow()
+    ~Composer()
     {
         playback.reset();
-        composer.reset();
+        window.reset();
     }
-    QAction* action(const char* name) { return form.findChild<QAction*>(name); }
+    QAction* action(const char* name) { return window->findChild<QAction*>(name); }
 };
 
 // Runs `command` `count` times; the resident set at each quarter, and the growth per command
@@ -91,12 +95,13 @@ void MeasureRun(benchmark::State& state, int count, const std::function<bool()>&
 
 void BM_MemoryOver1000BuildsFromTheMenu(benchmark::State& state)
 {
-    ComposerWindow w;
+    Composer w;
+    QAction* build = w.action("mnuBuildMusic");
     BoxAnswerer answerer;
     qApp->installEventFilter(&answerer);
     MeasureRun(state, 1000, [&] {
         answerer.lastTitle.clear();
-        w.form.mnuBuildMusic->trigger();
+        build->trigger();
         return answerer.lastTitle == "YAY!";
     });
     qApp->removeEventFilter(&answerer);
@@ -106,20 +111,21 @@ BENCHMARK(BM_MemoryOver1000BuildsFromTheMenu)->Iterations(1)->Unit(benchmark::kS
 
 void BM_MemoryOver1000SavesFromTheMenu(benchmark::State& state)
 {
-    ComposerWindow w;
+    Composer w;
     QTemporaryDir dir;
     const QString path = dir.filePath("memory.ombrix");
-    if (!w.composer->saveTo(path)) {
+    QAction* save = w.action("mnuSave");
+    if (!w.window->saveTo(path)) {
         state.SkipWithError("the song cannot be saved");
         return;
     }
     // Each change is undone after its save, so that the undo history, which keeps every edit
     // by design, does not grow with the count.
     MeasureRun(state, 1000, [&] {
-        w.composer->changeSong([](SongDocument& s) { s.cell(0, 1) = kCellKeyOff; });
-        w.form.mnuSave->trigger();
-        const bool saved = !w.composer->isModified();
-        w.composer->mnuUndo_Click();
+        w.window->run(SongCellPressCommand(w.window->model(), kButtonMiddle, 1, 0));
+        save->trigger();
+        const bool saved = !w.window->isModified();
+        w.window->mnuUndo_Click();
         return saved;
     });
 }
@@ -127,7 +133,7 @@ BENCHMARK(BM_MemoryOver1000SavesFromTheMenu)->Iterations(1)->Unit(benchmark::kSe
 
 void BM_MemoryOver500PlaysFromTheMenu(benchmark::State& state)
 {
-    ComposerWindow w;
+    Composer w;
     QAction* play = w.action("mnuPlaySong");
     QAction* stop = w.action("mnuStop");
     BoxAnswerer answerer; // no sound server: its box, and the run fails

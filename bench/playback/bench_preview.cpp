@@ -2,8 +2,8 @@
 // cell on track 1) to the first block of its preview handed to the sound output, against
 // the floor: the sound output restarted until it pulls its first block, with nothing to
 // emulate. Run under scripts/with-sound-server.sh where there is no desktop sound server.
-#include "composer/composer_mode.h"
-#include "editor/form1.h"
+#include "composer/composer_window.h"
+#include "editor/picture_box.h"
 #include "playback/window/composer_playback.h"
 
 #include "output_restart_floor.h"
@@ -19,9 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 void BM_PianoPressToPreviewBlock(benchmark::State& state)
 {
-    Form1 form;
-    const auto composer = std::make_unique<ComposerMode>(form);
-    const auto playback = std::make_unique<ComposerPlayback>(*composer);
+    ComposerWindow form;
+    const auto playback = std::make_unique<ComposerPlayback>(form); // goes before the window
     form.show();
     const QPoint a4(168 + 12 + 24 * 5, 60); // A in the middle pictured octave
     for (auto _ : state) {

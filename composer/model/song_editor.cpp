@@ -9,9 +9,14 @@ bool SongEditor::run(SongChange change)
     if (!change.acts())
         return false;
     m_model.apply(change);
-    tell(change, Direction::Applied);
-    if (change.changesSong())
-        m_history.record(std::move(change));
+    if (!change.changesSong()) {
+        tell(change, Direction::Applied);
+        return true;
+    }
+    // The history first, so that the listener sees the song's undo state with this change.
+    const SongChange told = change;
+    m_history.record(std::move(change));
+    tell(told, Direction::Applied);
     return true;
 }
 

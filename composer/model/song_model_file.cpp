@@ -98,6 +98,7 @@ SongModelRead ReadSongModel(std::string_view text)
     }
     SongModelRead read = SongModelOf(file.song);
     read.warning = file.warning;
+    read.skippedLines = file.skippedLines;
     return read;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Song files into and out of the model. The file is the song file of songfile/song_file.h,
 // byte for byte: a file that reads saves back identically. Each track's patch comes typed
@@ -18,6 +19,7 @@ struct SongModelRead {
     std::int32_t line = 0; // the first line that refused the file
     std::string reason;
     std::string warning; // one line about skipped lines, or empty
+    std::vector<std::string> skippedLines; // each skipped line, as the song file lists them
 
     // "line 7: ..." for a refused file.
     std::string errorText() const { return "line " + std::to_string(line) + ": " + reason; }

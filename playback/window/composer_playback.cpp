@@ -3,122 +3,65 @@
 #include "document_song.h"
 #include "songfile/chip_song_build.h"
 
-#include "composer/composer_mode.h"
+#include "composer/composer_window.h"
 #include "composer/instrument_editing.h"
-#include "composer/note_entry.h"
-#include "editor/form1.h"
-#include "editor/grid_geometry.h"
 #include "song/cell_codes.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QScrollBar>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kFollowMs = 20;
-constexpr QRgb kMutedCaption = qRgb(128, 128, 128);
-constexpr QRgb kPlayingMark = qRgb(255, 0, 0);
-// The mark stands under the playing step's number in the ruler, as wide as a cell.
-constexpr int kMarkTop = 13;
-constexpr int kMarkHeight = 2;
-constexpr int kRulerToGrid = 4; // the grid's first cell starts this far right of the ruler
+// The engine plays the first six tracks of a song.
+constexpr std::int32_t kPlayedTracks = 6;
 
 } // namespace
 
-ComposerPlayback::ComposerPlayback(ComposerMode& composer)
+ComposerPlayback::ComposerPlayback(ComposerWindow& window)
     : QObject(nullptr)
-    , m_composer(composer)
-    , m_window(composer.window())
+    , m_window(window)
 {
     setObjectName("ComposerPlayback");
     attachMenu();
-    attachPianoPreview();
-    attachKeyPreview();
-    m_windowWidget = &m_window;
-    for (std::size_t i = 0; i < 6; ++i) {
-        m_captions[i] = m_window.Label1[i];
-        m_captionPalettes[i] = m_window.Label1[i]->palette();
-    }
-    // Installed after composer mode's, so it sees the window closing before the question
-    // about unsaved changes, the build disable the window before it writes, and a caption's
-    // click before the window's focus return.
-    qApp->installEventFilter(this);
-
-    m_mark = new QWidget(m_window.Label3[0]);
-    m_mark->setObjectName("PlayingMark");
-    m_mark->setAutoFillBackground(true);
-    QPalette markColour = m_mark->palette();
-    markColour.setColor(QPalette::Window, QColor(kPlayingMark));
-    m_mark->setPalette(markColour);
-    m_mark->hide();
-
+    connect(&window, &ComposerWindow::stopRequested, this, [this] { stopPlaying(); });
+    // Notes from the piano, the computer keyboard and MIDI sound while their key is held; each
+    // press strikes its note anew, also the one sounding.
+    connect(&window, &ComposerWindow::previewNote, this,
+        [this](std::int32_t track, std::int32_t code) { sound(track, code); });
+    connect(&window, &ComposerWindow::previewEnded, this, [this] { endPreview(); });
+    connect(&window, &ComposerWindow::trackCaptionClicked, this,
+        [this](std::int32_t track, bool soloed) {
+            if (soloed)
+                solo(track + 1);
+            else
+                toggleMute(track + 1);
+        });
     m_follow.setInterval(kFollowMs);
     connect(&m_follow, &QTimer::timeout, this, [this] { follow(); });
 }
 
-ComposerPlayback::~ComposerPlayback() { qApp->removeEventFilter(this); }
+ComposerPlayback::~ComposerPlayback() = default;
+
+QWidget* ComposerPlayback::playingMark() const
+{
+    return m_window.findChild<QWidget*>("PlayingMark");
+}
 
 void ComposerPlayback::attachMenu()
 {
-    QMenu* menu = m_composer.menu("Play");
+    QMenu* menu = m_window.menu("Play");
     menu->setObjectName("mnuPlay");
-    m_composer.addAction(
+    m_window.addAction(
         menu, "Play Song", "mnuPlaySong", QKeySequence(Qt::Key_F5), [this] { playSong(); });
-    m_composer.addAction(menu, "Play From Cursor", "mnuPlayFromCursor", QKeySequence(Qt::Key_F6),
+    m_window.addAction(menu, "Play From Cursor", "mnuPlayFromCursor", QKeySequence(Qt::Key_F6),
         [this] { playFromCursor(); });
-    m_stop = m_composer.addAction(
+    m_stop = m_window.addAction(
         menu, "Stop", "mnuStop", QKeySequence(Qt::Key_F8), [this] { stopPlaying(); });
-
-    // Opening a file stops playback before the questions and the file dialog.
-    QObject::disconnect(m_window.mnuOpen, &QAction::triggered, &m_composer, nullptr);
-    connect(m_window.mnuOpen, &QAction::triggered, this, [this] {
-        stopPlaying();
-        m_composer.mnuOpen_Click();
-    });
-}
-
-void ComposerPlayback::attachPianoPreview()
-{
-    // After the window's own handling, so that the note is in the cursor's cell.
-    PictureBox* piano = m_window.Piano;
-    piano->onMouseDown = [this, down = piano->onMouseDown](
-                             std::int16_t button, std::int16_t shift, float x, float y) {
-        down(button, shift, x, y);
-        previewEntered(button);
-    };
-    piano->onMouseMove = [this, move = piano->onMouseMove](
-                             std::int16_t button, std::int16_t shift, float x, float y) {
-        move(button, shift, x, y);
-        if (button != 0 && m_previewCode != 0)
-            previewEntered(button);
-    };
-    piano->onMouseUp
-        = [this, up = piano->onMouseUp](std::int16_t button, std::int16_t shift, float x, float y) {
-              endPreview();
-              up(button, shift, x, y);
-          };
-}
-
-void ComposerPlayback::attachKeyPreview()
-{
-    // Notes from the computer keyboard and MIDI sound while their key is held; each press
-    // strikes its note anew, also the one sounding.
-    NoteEntry* keys = m_composer.noteEntry();
-    if (!keys)
-        return;
-    connect(keys, &NoteEntry::previewNote, this, [this](std::int32_t track, std::int32_t code) {
-        m_previewCode = 0;
-        sound(track - 1, code);
-    });
-    connect(keys, &NoteEntry::previewEnded, this, [this] { endPreview(); });
 }
 
 void ComposerPlayback::playSong() { start(0); }
@@ -127,7 +70,7 @@ void ComposerPlayback::playFromCursor() { start(m_window.cursorStep()); }
 
 bool ComposerPlayback::start(std::int64_t gridStep)
 {
-    const SongDocument& song = m_composer.song();
+    const SongDocument song = m_window.song();
     const PlaybackSong played = SongFromDocument(song);
     // A song with PSG or sample tracks, volumes or effects plays through the whole chip's
     // sequencer, its steps the grid's; an FM-only song as its music data file.
@@ -150,10 +93,15 @@ bool ComposerPlayback::start(std::int64_t gridStep)
 void ComposerPlayback::stopPlaying()
 {
     m_engine.stop();
-    m_playing = false;
     m_previewCode = 0;
     m_follow.stop();
-    m_mark->hide();
+    songEnded();
+}
+
+void ComposerPlayback::songEnded()
+{
+    m_playing = false;
+    m_window.showPlayingStep(-1); // cursor and view as the user left them
     m_stop->setShortcuts({ QKeySequence(Qt::Key_F8) });
 }
 
@@ -167,26 +115,13 @@ void ComposerPlayback::follow()
             tellNoSound("The song stopped");
             return;
         }
-        if (m_playing && !m_engine.isPlaying()) { // the song has ended
-            m_playing = false;
-            m_mark->hide();
-            m_stop->setShortcuts({ QKeySequence(Qt::Key_F8) });
-        }
+        if (m_playing && !m_engine.isPlaying())
+            songEnded();
         if (!m_playing && !m_engine.isPreviewing())
             m_follow.stop();
         return;
     }
-    // The view follows a page at a time, so the song plays across it.
-    const std::int32_t first = m_window.firstVisibleStep();
-    if (step < first || step >= first + Module1::kColumns) {
-        const auto page = static_cast<std::int32_t>(
-            std::min<std::int64_t>(step, Module1::kMaxFirstVisibleStep));
-        m_window.TrackPos->setValue(page);
-    }
-    const std::int64_t column = step - m_window.firstVisibleStep();
-    m_mark->setGeometry(static_cast<int>(kRulerToGrid + kGridPitchX * column), kMarkTop,
-        kGridCellWidth, kMarkHeight);
-    m_mark->show();
+    m_window.showPlayingStep(step);
 }
 
 void ComposerPlayback::toggleMute(std::int32_t track)
@@ -203,34 +138,18 @@ void ComposerPlayback::solo(std::int32_t track)
 
 void ComposerPlayback::showMuted()
 {
-    for (int i = 0; i < 6; ++i) {
-        QPalette palette = m_captionPalettes[static_cast<std::size_t>(i)];
-        if (m_engine.isMuted(i + 1))
-            palette.setColor(QPalette::WindowText, QColor(kMutedCaption));
-        m_window.Label1[i]->setPalette(palette);
-    }
-}
-
-void ComposerPlayback::previewEntered(std::int16_t button)
-{
-    if (button == 0)
-        return;
-    const Module1& m = m_window.m;
-    const std::int32_t row = m.CursorRow;
-    const std::int32_t step = m_window.cursorStep();
-    if (row < 0 || row >= Module1::kTracks || step >= m.SongLength)
-        return; // the effects row takes no notes
-    sound(row, m.cell(row, step));
+    for (std::int32_t t = 0; t < std::min(kPlayedTracks, m_window.model().trackCount()); ++t)
+        m_window.showMuted(t, m_engine.isMuted(t + 1));
 }
 
 void ComposerPlayback::sound(std::int32_t row, std::int32_t code)
 {
-    if (code < 1 || code >= kCellEndSignal || code == m_previewCode)
+    if (row < 0 || row >= kPlayedTracks || code < 1 || code >= kCellEndSignal)
         return;
     m_previewCode = code;
     const PreviewNote note = PreviewNoteOf(code);
     // While the instrument editor is open, the patch as it stands in its fields.
-    if (!m_engine.preview(row + 1, note.octave, note.semitone, PatchToHear(m_composer, row))) {
+    if (!m_engine.preview(row + 1, note.octave, note.semitone, PatchToHear(m_window, row))) {
         // No box here: it would stand in the way of the press that is entering the note. Play
         // Song and Play From Cursor say why nothing sounds.
         m_previewCode = 0;
@@ -252,28 +171,4 @@ void ComposerPlayback::tellNoSound(const QString& what)
 {
     QMessageBox::warning(&m_window, "Play",
         what + ": " + QString::fromStdString(m_engine.error()) + ".\n\nEditing goes on as before.");
-}
-
-bool ComposerPlayback::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_windowWidget) {
-        if (event->type() == QEvent::Close
-            || (event->type() == QEvent::EnabledChange && !m_windowWidget->isEnabled()))
-            stopPlaying(); // closing, or a build about to begin
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        for (std::size_t i = 0; i < 6; ++i) {
-            if (watched != m_captions[i])
-                continue;
-            const auto track = static_cast<std::int32_t>(i + 1);
-            if (press->modifiers() & Qt::ControlModifier)
-                solo(track);
-            else
-                toggleMute(track);
-        }
-    }
-    return false; // the window's own handling goes on
 }

@@ -48,7 +48,7 @@ struct BoxAnswerer {
 };
 
 // "Open Music File" from the File menu, answered with `path`.
-void OpenThroughTheMenu(Form1& form, const QString& path)
+void OpenThroughTheMenu(ComposerWindow& form, const QString& path)
 {
     WhileModal<QFileDialog>(
         [&] { form.mnuOpen->trigger(); }, [&](QFileDialog* d) { AnswerFileDialog(d, path); });
@@ -83,7 +83,7 @@ private slots:
 
 void TestComposerFaults::windowsEditorsFileOpensAndSavesPlain()
 {
-    ComposerWindow w;
+    ComposerShown w;
     const QString path = w.data.filePath("windows.ombrix");
     QVERIFY(WriteFile(path, "\xEF\xBB\xBF" + QByteArray(kSong).replace("\n", "\r\n")));
     OpenThroughTheMenu(*w.form, path);
@@ -95,7 +95,7 @@ void TestComposerFaults::windowsEditorsFileOpensAndSavesPlain()
 
 void TestComposerFaults::openRefusesAPipeAtOnce()
 {
-    ComposerWindow w;
+    ComposerShown w;
     const QString song = w.data.filePath("tune.ombrix");
     QVERIFY(WriteFile(song, kSong));
     QVERIFY(w.composer->openFile(song));
@@ -125,8 +125,8 @@ void TestComposerFaults::noWriteGoesOverTheOpenSong()
 {
     QFETCH(QString, command);
     QFETCH(bool, throughLink);
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     const QString song = w.data.filePath("tune.ombrix");
     QVERIFY(WriteFile(song, kSong));
     QVERIFY(w.composer->openFile(song));
@@ -139,7 +139,7 @@ void TestComposerFaults::noWriteGoesOverTheOpenSong()
         WhileModal<QFileDialog>([&] { f.findChild<QAction*>("mnuBuildRom")->trigger(); },
             [&](QFileDialog* d) { AnswerFileDialog(d, target); });
     } else {
-        w.composer->changeSong([&](SongDocument& s) { s.outputFile = target.toStdString(); });
+        ChangeSong(w, [&](SongDocument& s) { s.outputFile = target.toStdString(); });
         f.mnuBuildMusic->trigger();
     }
     QTRY_COMPARE(boxes.texts.size(), 1);
@@ -166,7 +166,7 @@ void TestComposerFaults::buildIntoAPipeNobodyReadsIsRefusedAtOnce()
 // A newer program's facts are skipped on reading; saving asks first, naming them.
 void TestComposerFaults::savingAsksBeforeDroppingUnknownLines()
 {
-    ComposerWindow w;
+    ComposerShown w;
     const QString path = w.data.filePath("newer.ombrix");
     const QByteArray newer = QByteArray(kSong).replace("View 0\n", "Swing 12\nView 0\n");
     QVERIFY(WriteFile(path, newer));
@@ -189,7 +189,7 @@ void TestComposerFaults::savingAsksBeforeDroppingUnknownLines()
 
 void TestComposerFaults::unreadableRecoveryCopyIsKeptAndNamed()
 {
-    ComposerWindow w;
+    ComposerShown w;
     const SongDocument before = w.composer->song();
     const QString folder = w.recoveryFolder();
     QVERIFY(QDir().mkpath(folder));
@@ -216,7 +216,7 @@ void TestComposerFaults::unreadableRecoveryCopyIsKeptAndNamed()
 // the caption until a copy is written again.
 void TestComposerFaults::caption_saysWhileNoCopyIsKept()
 {
-    ComposerWindow w;
+    ComposerShown w;
     const QString place = w.data.filePath("tarnvel-ombrix-tracker");
     QVERIFY(WriteFile(place, "not a folder"));
     RightClickCell(*w.form, 1, 0);
@@ -234,7 +234,7 @@ void TestComposerFaults::caption_saysWhileNoCopyIsKept()
 void TestComposerFaults::noDataFolderKeepsNoCopy()
 {
     const QByteArray home = qgetenv("HOME");
-    ComposerWindow w;
+    ComposerShown w;
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("HOME");
     const auto restore = qScopeGuard([&] { qputenv("HOME", home); });
@@ -258,7 +258,7 @@ void TestComposerFaults::sessionEndKeepsTheCopyAndClosesAtOnce_data()
 void TestComposerFaults::sessionEndKeepsTheCopyAndClosesAtOnce()
 {
     QFETCH(int, signal);
-    auto w = std::make_unique<ComposerWindow>();
+    auto w = std::make_unique<ComposerShown>();
     RightClickCell(*w->form, 4, 2);
     const QByteArray expected = WriteSongFile(w->composer->song()).c_str();
     BoxAnswerer boxes(QMessageBox::Cancel);
@@ -272,9 +272,8 @@ void TestComposerFaults::sessionEndKeepsTheCopyAndClosesAtOnce()
 
     // The program ends; the next one offers the copy.
     boxes.timer.stop();
-    w->composer.reset();
-    w->form.reset();
-    ComposerWindow next;
+    w->window.reset();
+    ComposerShown next;
     qputenv("XDG_DATA_HOME", w->data.path().toUtf8());
     QString offered;
     WhileModal<QMessageBox>([&] { next.composer->offerRecovery(); },
@@ -289,7 +288,7 @@ void TestComposerFaults::sessionEndKeepsTheCopyAndClosesAtOnce()
 // Ctrl-C comes from someone at the terminal, who can answer.
 void TestComposerFaults::ctrlCStillAsks()
 {
-    ComposerWindow w;
+    ComposerShown w;
     RightClickCell(*w.form, 4, 2);
     BoxAnswerer boxes(QMessageBox::Cancel);
     ::raise(SIGINT);

@@ -5,6 +5,7 @@
 
 #include "composer_fixture.h"
 
+#include "composer/song_edit.h"
 #include "song/cell_codes.h"
 #include "songfile/song_build.h"
 #include "songfile/song_file.h"
@@ -15,7 +16,7 @@
 namespace {
 
 // Enters a few cells with the mouse: key-offs on track 1 at steps 1 and 3, on track 5 at 2.
-void EnterSomething(Form1& form)
+void EnterSomething(ComposerWindow& form)
 {
     RightClickCell(form, 1, 0);
     RightClickCell(form, 3, 0);
@@ -46,8 +47,8 @@ private slots:
 
 void TestComposerFiles::saveAsThroughTheDialogAndOpenAgain()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     EnterSomething(f);
     const SongDocument before = w.composer->song();
     const QString path = w.data.filePath("tune.ombrix");
@@ -106,7 +107,7 @@ void TestComposerFiles::refusedFileLeavesTheSongAsItWas()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
-    ComposerWindow w;
+    ComposerShown w;
     EnterSomething(*w.form);
     const SongDocument before = w.composer->song();
     const QString path = w.data.filePath("broken.ombrix");
@@ -120,7 +121,7 @@ void TestComposerFiles::refusedFileLeavesTheSongAsItWas()
 
 void TestComposerFiles::failedSaveNamesTheFileAndKeepsTheOldOne()
 {
-    ComposerWindow w;
+    ComposerShown w;
     EnterSomething(*w.form);
     // A folder where the song file should go cannot be replaced by it.
     const QString path = w.data.filePath("taken.ombrix");
@@ -138,15 +139,17 @@ void TestComposerFiles::failedSaveNamesTheFileAndKeepsTheOldOne()
 
 void TestComposerFiles::opensMusicDataAndSaysWhatItLacks()
 {
-    ComposerWindow w;
+    ComposerShown w;
     const QString path = w.data.filePath("output.bin");
     const QByteArray twoNotesAndAKeyOff = QByteArray::fromHex("2c01050a14184a944000ff");
     QVERIFY(WriteFile(path, twoNotesAndAKeyOff));
     const QString text = AnswerBox([&] { QVERIFY(w.composer->openFile(path)); });
     QVERIFY2(text.contains("Empty steps before the first event") && text.contains("after the last"),
         qPrintable(text));
+    // Its patches are not kept: the box says so.
+    QVERIFY2(text.contains("every track comes back with the default patch"), qPrintable(text));
     const SongDocument song = w.composer->song();
-    QCOMPARE(w.form->m.cell(3, 0), 40);
+    QCOMPARE(w.form->model().cell(3, 0), 40);
     QCOMPARE(w.form->Text1->text(), QString("300"));
     const std::vector<std::uint8_t> rebuilt = BuildSongBytes(song);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(rebuilt.data()), int(rebuilt.size())),
@@ -170,7 +173,7 @@ void TestComposerFiles::unsavedChangesAreAskedFor()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     QFETCH(bool, saved);
-    ComposerWindow w;
+    ComposerShown w;
     const QString path = w.data.filePath("a.ombrix");
     QVERIFY(w.composer->saveTo(path));
     EnterSomething(*w.form);
@@ -191,7 +194,7 @@ void TestComposerFiles::unsavedChangesAreAskedFor()
 
 void TestComposerFiles::recoveryCopyFollowsTheSong()
 {
-    ComposerWindow w;
+    ComposerShown w;
     EnterSomething(*w.form);
     const QDir folder(w.recoveryFolder());
     QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({ "*.ombrix" }, QDir::Files).size(), 1, 2000);
@@ -211,7 +214,7 @@ void TestComposerFiles::recoveryCopyFollowsTheSong()
 
 void TestComposerFiles::recoveryCopyOfAnEndedProgramIsRestored()
 {
-    ComposerWindow w;
+    ComposerShown w;
     const QString folder = w.recoveryFolder();
     QVERIFY(QDir().mkpath(folder));
     SongDocument left;
@@ -237,8 +240,8 @@ void TestComposerFiles::recoveryCopyOfAnEndedProgramIsRestored()
 
 void TestComposerFiles::buildWritesTheChosenOutputFile()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     EnterSomething(f);
     const QString output = w.data.filePath("music/level.bin");
     QVERIFY(QDir(w.data.path()).mkdir("music"));
@@ -262,17 +265,25 @@ void TestComposerFiles::buildWritesTheChosenOutputFile()
     const QString failed = AnswerBox([&] { f.mnuBuildMusic->trigger(); });
     QVERIFY2(failed.contains(output) && failed.contains("No such file or directory"),
         qPrintable(failed));
+
+    // Without a choice the build writes output.bin beside the program, and the box names its
+    // whole path.
+    f.run(SongOutputNameCommand(f.model(), ""));
+    const QString beside = QCoreApplication::applicationDirPath() + "/output.bin";
+    const QString built = AnswerBox([&] { f.mnuBuildMusic->trigger(); });
+    QVERIFY2(built.endsWith("Build Filename: " + beside + "\n"), qPrintable(built));
+    QVERIFY(QFile::remove(beside));
 }
 
 // A song file may name any file as its output: one that is there and is not music data is
 // replaced only when the user says so.
 void TestComposerFiles::buildAsksBeforeReplacingWhatIsNoMusicData()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     const QString notes = w.data.filePath("notes.txt");
     QVERIFY(WriteFile(notes, "my notes\n"));
-    w.composer->changeSong([&](SongDocument& s) { s.outputFile = notes.toStdString(); });
+    ChangeSong(w, [&](SongDocument& s) { s.outputFile = notes.toStdString(); });
 
     QString text = AnswerBox([&] { f.mnuBuildMusic->trigger(); }, QMessageBox::No);
     QVERIFY2(text.contains(notes) && text.contains("not music data"), qPrintable(text));

@@ -11,9 +11,9 @@
 
 namespace {
 
-QAction* Item(Form1& form, const char* name) { return form.findChild<QAction*>(name); }
+QAction* Item(ComposerWindow& form, const char* name) { return form.findChild<QAction*>(name); }
 
-QStringList BarEntries(Form1& form)
+QStringList BarEntries(ComposerWindow& form)
 {
     QStringList entries;
     for (QAction* a : form.menuBar()->actions())
@@ -22,8 +22,8 @@ QStringList BarEntries(Form1& form)
     return entries;
 }
 
-void Undo(Form1& form) { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); }
-void Redo(Form1& form) { QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier); }
+void Undo(ComposerWindow& form) { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); }
+void Redo(ComposerWindow& form) { QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier); }
 
 } // namespace
 
@@ -33,7 +33,6 @@ class TestComposerMode : public QObject {
 private slots:
     void menusShowTheirHiddenItems_data();
     void menusShowTheirHiddenItems();
-    void classicMenusStayAsTheyAre();
     void captionNamesTheSongAndItsChanges();
     void pianoEntryUndoesWithCursorAndView();
     void dragIsOneStepPerCell();
@@ -79,7 +78,7 @@ void TestComposerMode::menusShowTheirHiddenItems()
     QFETCH(QString, caption);
     QFETCH(bool, visible);
     QFETCH(QString, shortcuts);
-    ComposerWindow w;
+    ComposerShown w;
     QAction* item = Item(*w.form, name.toUtf8().constData());
     QVERIFY(item);
     QCOMPARE(item->text(), caption);
@@ -88,28 +87,15 @@ void TestComposerMode::menusShowTheirHiddenItems()
     for (const QKeySequence& k : item->shortcuts())
         keys << k.toString();
     QCOMPARE(keys.join(", "), shortcuts);
-    QCOMPARE(BarEntries(*w.form), QStringList({ "File", "Action", "Edit", "Build", "About" }));
+    QCOMPARE(
+        BarEntries(*w.form), QStringList({ "File", "Action", "Edit", "Build", "Help", "About" }));
     QCOMPARE(w.form->mnuFile->actions().last(), w.form->mnuExit);
     QCOMPARE(w.form->mnuBuild->actions().last(), w.form->mnuChangeBuildFile);
 }
 
-void TestComposerMode::classicMenusStayAsTheyAre()
-{
-    Form1 form;
-    form.show();
-    QCOMPARE(BarEntries(form), QStringList({ "File", "Build", "About" }));
-    for (const char* hidden :
-        { "mnuOpen", "mnuSave", "mnuSaveAs", "mnuStructure", "mnuEditFX", "mnuChangeBuildFile" })
-        QVERIFY2(!Item(form, hidden)->isVisible(), hidden);
-    QVERIFY(!Item(form, "mnuUndo"));
-    QCOMPARE(form.windowTitle(), QString("Tarnvel Ombrix Tracker v1.87"));
-    for (QAction* a : form.findChildren<QAction*>())
-        QVERIFY2(a->shortcuts().isEmpty(), qPrintable(a->text()));
-}
-
 void TestComposerMode::captionNamesTheSongAndItsChanges()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QCOMPARE(w.form->windowTitle(), QString("Untitled - Tarnvel Ombrix Tracker v1.87"));
     RightClickCell(*w.form, 2, 1);
     QCOMPARE(w.form->windowTitle(), QString("Untitled* - Tarnvel Ombrix Tracker v1.87"));
@@ -125,33 +111,33 @@ void TestComposerMode::captionNamesTheSongAndItsChanges()
 
 void TestComposerMode::pianoEntryUndoesWithCursorAndView()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     PlaceCursor(f, 2, 15, 20); // track 3, column 15 of the view from step 20
     PianoPointer piano(f);
     piano.click(Qt::RightButton, WhiteKey(1, 0)); // C1 at step 35; the release scrolls on
-    QCOMPARE(f.m.cell(2, 35), EncodeNote(1, 0, 0));
+    QCOMPARE(f.model().cell(2, 35), EncodeNote(1, 0, 0));
     QCOMPARE(f.firstVisibleStep(), 21);
-    QCOMPARE(f.m.SongLength, 36);
+    QCOMPARE(f.model().length(), 36);
     PlaceCursor(f, 0, 0, 0); // the user looks elsewhere
 
     Undo(f);
-    QCOMPARE(f.m.SongLength, 1);
+    QCOMPARE(f.model().length(), 1);
     QCOMPARE(f.firstVisibleStep(), 20); // back where the note went in
-    QCOMPARE(f.m.CursorCol, 15);
-    QCOMPARE(f.m.CursorRow, 2);
-    QCOMPARE(f.Label3[0]->text().left(4), QString(" 20 "));
+    QCOMPARE(f.model().cursorColumn(), 15);
+    QCOMPARE(f.model().view().cursorRow, 2);
+    QCOMPARE(f.Ruler->text().left(4), QString(" 20 "));
 
     Redo(f);
-    QCOMPARE(f.m.SongLength, 36);
-    QCOMPARE(f.m.cell(2, 35), EncodeNote(1, 0, 0));
+    QCOMPARE(f.model().length(), 36);
+    QCOMPARE(f.model().cell(2, 35), EncodeNote(1, 0, 0));
     QVERIFY(!w.composer->undoHistory().canRedo());
 }
 
 void TestComposerMode::dragIsOneStepPerCell()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     QTest::mousePress(f.Tracker, Qt::RightButton, {}, CellPoint(1, 0));
     for (int column = 2; column <= 4; ++column) {
         QMouseEvent move(QEvent::MouseMove, CellPoint(column, 0),
@@ -160,40 +146,40 @@ void TestComposerMode::dragIsOneStepPerCell()
         QApplication::sendEvent(f.Tracker, &move);
     }
     QTest::mouseRelease(f.Tracker, Qt::RightButton, {}, CellPoint(4, 0));
-    QCOMPARE(f.m.SongLength, 5);
+    QCOMPARE(f.model().length(), 5);
     QCOMPARE(w.composer->undoHistory().size(), std::size_t(4));
     Undo(f);
-    QCOMPARE(f.m.SongLength, 4); // the step the last cell grew the song by is gone again
-    QCOMPARE(f.m.cell(0, 3), kCellKeyOff);
-    QCOMPARE(f.m.CursorCol, 4);
+    QCOMPARE(f.model().length(), 4); // the step the last cell grew the song by is gone again
+    QCOMPARE(f.model().cell(0, 3), kCellKeyOff);
+    QCOMPARE(f.model().cursorColumn(), 4);
     for (int i = 0; i < 3; ++i)
         Undo(f);
-    QCOMPARE(f.m.SongLength, 1);
+    QCOMPARE(f.model().length(), 1);
     QVERIFY(!w.composer->isModified());
 }
 
 void TestComposerMode::undoBringsBackTheDroppedStep()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     RightClickCell(f, 3, 0); // key-off on track 1 at step 3: four steps
     QTest::mouseClick(f.Tracker, Qt::LeftButton, {}, CellPoint(3, 1)); // track 2, step 3: empty
     QTest::keyClick(f.Tracker, Qt::Key_Delete); // drops step 3, key-off and all
-    QCOMPARE(f.m.SongLength, 3);
-    QCOMPARE(f.m.CursorCol, 2);
+    QCOMPARE(f.model().length(), 3);
+    QCOMPARE(f.model().cursorColumn(), 2);
     Undo(f);
-    QCOMPARE(f.m.SongLength, 4);
-    QCOMPARE(f.m.cell(0, 3), kCellKeyOff);
-    QCOMPARE(f.m.CursorCol, 3); // on the step that came back
-    QCOMPARE(f.m.CursorRow, 1);
+    QCOMPARE(f.model().length(), 4);
+    QCOMPARE(f.model().cell(0, 3), kCellKeyOff);
+    QCOMPARE(f.model().cursorColumn(), 3); // on the step that came back
+    QCOMPARE(f.model().view().cursorRow, 1);
     Redo(f);
-    QCOMPARE(f.m.SongLength, 3);
+    QCOMPARE(f.model().length(), 3);
 }
 
 void TestComposerMode::typingIntoAFieldIsOneStep()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     f.Text1->setFocus();
     f.Text1->selectAll();
     QTest::keyClicks(f.Text1, "300");
@@ -215,11 +201,11 @@ void TestComposerMode::typingIntoAFieldIsOneStep()
 
 void TestComposerMode::structuredViewListsTheWords()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     // C3 on track 1 and F#2 on track 4 at step 0, a key-off
     // on track 1 at step 2.
-    w.composer->changeSong([](SongDocument& s) {
+    ChangeSong(w, [](SongDocument& s) {
         s.resize(4);
         s.cell(0, 0) = 49;
         s.cell(3, 0) = 40;
@@ -232,35 +218,38 @@ void TestComposerMode::structuredViewListsTheWords()
         if (child->windowTitle() == "Structured Format" && child->isWindow())
             form3 = child;
     QVERIFY(form3 && form3->isVisible());
-    QCOMPARE(form3->findChild<QPlainTextEdit*>("Text1")->toPlainText(),
-        QString("Word    Track    Key    Delay\n"
-                "184     1        C3     0\n"
-                "94A     4        F#2    2\n"
-                "400     1        off    1\n"));
+    // What the build would write, to be read, not typed into, with each word's step.
+    auto* text = form3->findChild<QPlainTextEdit*>("Text1");
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(text->toPlainText(),
+        QString("Word    Track    Key    Delay    Step\n"
+                "184     1        C3     0        0\n"
+                "94A     4        F#2    2        0\n"
+                "400     1        off    1        2\n"));
     form3->findChild<QPushButton*>("Command1")->click();
     QTRY_VERIFY(!form3->isVisible());
 }
 
 void TestComposerMode::laterSubsystemsAddMenusAndChangeTheSong()
 {
-    ComposerWindow w;
+    ComposerShown w;
     bool played = false;
     QMenu* play = w.composer->menu("Play");
     QAction* item = w.composer->addAction(
         play, "Play Song", "mnuPlay", QKeySequence(Qt::Key_F5), [&played] { played = true; });
-    QCOMPARE(
-        BarEntries(*w.form), QStringList({ "File", "Action", "Edit", "Build", "Play", "About" }));
+    QCOMPARE(BarEntries(*w.form),
+        QStringList({ "File", "Action", "Edit", "Build", "Play", "Help", "About" }));
     QCOMPARE(w.composer->menu("Build"), w.form->mnuBuild);
     item->trigger();
     QVERIFY(played);
 
-    FmPatch organ = kDefaultPatch;
-    organ.algorithm = 7;
-    w.composer->changeSong([&organ](SongDocument& s) { SetSongPatch(s, 0, organ); });
+    FmPatch patch = kDefaultPatch;
+    patch.algorithm = static_cast<std::uint8_t>((kDefaultPatch.algorithm + 1) % 8);
+    w.composer->run(SongPatchCommand(w.composer->model(), 0, patch));
     QVERIFY(w.composer->isModified());
-    QCOMPARE(w.composer->song().patches[0], organ);
+    QCOMPARE(w.composer->model().track(0).patch.algorithm, patch.algorithm);
     Undo(*w.form);
-    QCOMPARE(w.composer->song().patches[0], kDefaultPatch);
+    QVERIFY(w.composer->model().track(0).patch == kDefaultPatch);
 }
 
 QTEST_MAIN(TestComposerMode)

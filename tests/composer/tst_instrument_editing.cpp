@@ -15,12 +15,12 @@
 
 namespace {
 
-InstrumentEditing* Editing(ComposerWindow& w)
+InstrumentEditing* Editing(ComposerShown& w)
 {
     return dynamic_cast<InstrumentEditing*>(w.composer->findChild<QObject*>("InstrumentEditing"));
 }
 
-FmPatch TrackPatch(ComposerWindow& w, int track)
+FmPatch TrackPatch(ComposerShown& w, int track)
 {
     return w.composer->song().patches[static_cast<std::size_t>(track)];
 }
@@ -55,17 +55,16 @@ private slots:
     void pianoHearsThePatchInTheFields();
     void songFileKeepsTheEditedPatch();
     void songFileWithABrokenPatchLineIsRefused();
-    void classicOpensNoEditor();
 };
 
 void TestInstrumentEditing::menuOpensTheCursorsTrack()
 {
-    ComposerWindow w;
-    w.composer->changeSong(
-        [](SongDocument& s) { SetSongPatch(s, 2, BuiltInPatches()[1]); }); // Bass on track 3
+    ComposerShown w;
+    ChangeSong(
+        w, [](SongDocument& s) { SetSongPatch(s, 2, BuiltInPatches()[1]); }); // Bass on track 3
     w.form->Tracker_KeyDown(40, 0); // Down, Down: track 3
     w.form->Tracker_KeyDown(40, 0);
-    QCOMPARE(w.form->m.CursorRow, 2);
+    QCOMPARE(w.form->model().view().cursorRow, 2);
     QVERIFY(w.form->mnuEditInstrument->isVisible());
     w.form->mnuEditInstrument->trigger();
     Instrument* editor = Editing(w)->windowFor(2);
@@ -73,14 +72,19 @@ void TestInstrumentEditing::menuOpensTheCursorsTrack()
     QVERIFY(editor->fieldsPatch() == BuiltInPatches()[1]);
     QCOMPARE(Field(editor, "Text15")->text(), QString("Bass"));
     QCOMPARE(OpenEditors(), QList<Instrument*> { editor });
+    // Its title names its track, and it stands beside the main window, not far from it.
+    QVERIFY2(editor->windowTitle().endsWith(" - Track 3"), qPrintable(editor->windowTitle()));
+    const QRect main = w.form->frameGeometry();
+    QVERIFY2(main.adjusted(-40, -40, 40, 40).contains(editor->frameGeometry().topLeft()),
+        qPrintable(QString("%1,%2").arg(editor->x()).arg(editor->y())));
     editor->close();
 }
 
 void TestInstrumentEditing::noTrackOnTheEffectsRow()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QTest::mouseClick(w.form->Tracker, Qt::LeftButton, {}, CellPoint(0, 6));
-    QCOMPARE(w.form->m.CursorRow, 6);
+    QCOMPARE(w.form->model().view().cursorRow, 6);
     w.form->mnuEditInstrument->trigger();
     QVERIFY(OpenEditors().isEmpty());
 }
@@ -96,26 +100,26 @@ void TestInstrumentEditing::captionClickOpensItsTrack_data()
 void TestInstrumentEditing::captionClickOpensItsTrack()
 {
     QFETCH(int, track);
-    ComposerWindow w;
-    w.composer->changeSong(
-        [track](SongDocument& s) { SetSongPatch(s, std::size_t(track), BuiltInPatches()[5]); });
+    ComposerShown w;
+    ChangeSong(
+        w, [track](SongDocument& s) { SetSongPatch(s, std::size_t(track), BuiltInPatches()[5]); });
     // Only the left button opens it, as a click.
-    QTest::mouseClick(w.form->Label2[track], Qt::RightButton);
+    QTest::mouseClick(w.form->patchCaptions[track], Qt::RightButton);
     QVERIFY(OpenEditors().isEmpty());
-    QTest::mouseClick(w.form->Label2[track], Qt::LeftButton);
+    QTest::mouseClick(w.form->patchCaptions[track], Qt::LeftButton);
     Instrument* editor = Editing(w)->windowFor(track);
     QVERIFY(editor && editor->isVisible());
     QVERIFY(editor->fieldsPatch() == BuiltInPatches()[5]);
     // The other tracks keep the default patch, and the cursor has not moved.
-    QCOMPARE(w.form->m.CursorRow, 0);
+    QCOMPARE(w.form->model().view().cursorRow, 0);
     editor->close();
-    QTest::mouseClick(w.form->Label2[(track + 1) % 6], Qt::LeftButton);
+    QTest::mouseClick(w.form->patchCaptions[(track + 1) % 6], Qt::LeftButton);
     QVERIFY(Editing(w)->windowFor((track + 1) % 6)->fieldsPatch() == kDefaultPatch);
 }
 
 void TestInstrumentEditing::okStoresThePatchAsOneUndoStep()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QVERIFY(!w.composer->isModified());
     const std::size_t steps = w.composer->undoHistory().size();
     Instrument* editor = Editing(w)->openFor(1);
@@ -150,7 +154,7 @@ void TestInstrumentEditing::okStoresThePatchAsOneUndoStep()
 
 void TestInstrumentEditing::cancelLeavesTheSongAsItWas()
 {
-    ComposerWindow w;
+    ComposerShown w;
     Instrument* editor = Editing(w)->openFor(3);
     Field(editor, "Text6")->setText("7");
     QTest::mouseClick(editor->Command1, Qt::LeftButton);
@@ -162,10 +166,10 @@ void TestInstrumentEditing::cancelLeavesTheSongAsItWas()
 
 void TestInstrumentEditing::askingAgainBringsTheOpenEditorForward()
 {
-    ComposerWindow w;
+    ComposerShown w;
     Instrument* first = Editing(w)->openFor(0);
     Field(first, "Text2_0")->setText("9"); // typed, not stored
-    QTest::mouseClick(w.form->Label2[0], Qt::LeftButton);
+    QTest::mouseClick(w.form->patchCaptions[0], Qt::LeftButton);
     QCOMPARE(Editing(w)->openFor(0), first);
     QCOMPARE(Field(first, "Text2_0")->text(), QString("9"));
     Instrument* second = Editing(w)->openFor(1);
@@ -177,8 +181,8 @@ void TestInstrumentEditing::askingAgainBringsTheOpenEditorForward()
 
 void TestInstrumentEditing::pianoHearsThePatchInTheFields()
 {
-    ComposerWindow w;
-    w.composer->changeSong([](SongDocument& s) { SetSongPatch(s, 0, BuiltInPatches()[3]); });
+    ComposerShown w;
+    ChangeSong(w, [](SongDocument& s) { SetSongPatch(s, 0, BuiltInPatches()[3]); });
     InstrumentEditing* e = Editing(w);
     QVERIFY(e->patchToHear(0) == BuiltInPatches()[3]);
     QVERIFY(e->patchToHear(1) == kDefaultPatch);
@@ -210,7 +214,7 @@ void TestInstrumentEditing::songFileKeepsTheEditedPatch()
     QTemporaryDir dir;
     const QString path = dir.filePath("song.ombrix");
     {
-        ComposerWindow w;
+        ComposerShown w;
         Instrument* editor = Editing(w)->openFor(4);
         editor->mnuBuiltIn->actions().at(6)->trigger(); // Lead
         QTest::mouseClick(editor->Command2, Qt::LeftButton);
@@ -222,7 +226,7 @@ void TestInstrumentEditing::songFileKeepsTheEditedPatch()
     QVERIFY2(text.contains("\nPatch5 ALG 4 FB 6 "), text.constData());
     QVERIFY2(text.contains(" NAME Lead\n"), text.constData());
 
-    ComposerWindow again;
+    ComposerShown again;
     QVERIFY(again.composer->openFile(path));
     Instrument* editor = Editing(again)->openFor(4);
     QVERIFY(editor->fieldsPatch() == BuiltInPatches()[6]);
@@ -241,24 +245,10 @@ void TestInstrumentEditing::songFileWithABrokenPatchLineIsRefused()
                " OP4 0 1 0 0 31 0 0 0 15 0 0 NAME\n"
                "View 0\nCursor 0 0\nEnd\n");
     file.close();
-    ComposerWindow w;
+    ComposerShown w;
     const QString text = AnswerBox([&] { QVERIFY(!w.composer->openFile(path)); });
     QVERIFY2(text.contains("Patch2: ALG 9 is outside 0-7"), qPrintable(text));
     QVERIFY(w.composer->songFilePath().isEmpty());
-}
-
-void TestInstrumentEditing::classicOpensNoEditor()
-{
-    Form1 form;
-    ShowActive(form);
-    QVERIFY(!form.mnuAction->menuAction()->isVisible());
-    for (int track = 0; track < 6; ++track)
-        QTest::mouseClick(form.Label2[track], Qt::LeftButton);
-    form.mnuEditInstrument->trigger(); // even were it reached, it has no action
-    QCoreApplication::processEvents();
-    QVERIFY(OpenEditors().isEmpty());
-    for (QDialog* dialog : form.findChildren<QDialog*>())
-        QVERIFY(!dynamic_cast<Instrument*>(dialog));
 }
 
 QTEST_MAIN(TestInstrumentEditing)

@@ -14,8 +14,10 @@ fail() {
     exit 1
 }
 
-# The program's data folder (recovery copies) stays inside the test's scratch folder.
+# The program's data folder (recovery copies) and its settings stay inside the test's
+# scratch folder.
 export XDG_DATA_HOME="$WORK/data"
+export XDG_CONFIG_HOME="$WORK/config"
 OUT="$(dirname "$EXE")/output.bin"
 start_window_manager
 

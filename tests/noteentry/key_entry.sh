@@ -28,6 +28,7 @@ ad01=$(awk '/key <AD01>/ { f = 1 } f && /symbols/ { print; exit }' "$WORK/keymap
 case "$LAYOUT" in fr) want=a ;; *) want=q ;; esac
 echo "$ad01" | grep -q "\[ *$want," || fail "the X server's layout is not $LAYOUT: AD01 is $ad01"
 export XDG_DATA_HOME="$WORK/data" # no recovery copies of other runs are offered
+export XDG_CONFIG_HOME="$WORK/config" # nor settings of other runs kept
 
 # The window's client area as it shows now, as one checksum.
 client_area_sum() {

@@ -13,6 +13,7 @@ source "$(dirname "$0")/../e2e/composer_lib.sh"
 export JACK_DEFAULT_SERVER="tarnvel-ombrix-midi-$$"
 export HOME="$WORK/home"
 export XDG_DATA_HOME="$WORK/data"
+export XDG_CONFIG_HOME="$WORK/config"
 mkdir -p "$HOME"
 PORT='Tarnvel Ombrix Tracker:Tarnvel Ombrix Tracker'
 

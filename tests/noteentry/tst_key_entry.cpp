@@ -4,6 +4,7 @@
 #include "../composer/composer_fixture.h"
 #include "composer/note_entry.h"
 #include "editor/grid_commands.h"
+#include "key_events.h"
 #include "noteentry/midi_notes.h"
 
 #include <QKeyEvent>
@@ -13,94 +14,17 @@
 
 namespace {
 
-// A key of a US keyboard: Qt's key, the X11 key code of its place and its text.
-struct Key {
-    int qt = 0;
-    quint32 place = 0;
-    const char* text = "";
-};
+void Undo(ComposerWindow& form) { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); }
 
-constexpr Key kZ { Qt::Key_Z, 52, "z" };
-constexpr Key kS { Qt::Key_S, 39, "s" };
-constexpr Key kX { Qt::Key_X, 53, "x" };
-constexpr Key kM { Qt::Key_M, 58, "m" };
-constexpr Key kQ { Qt::Key_Q, 24, "q" };
-constexpr Key k2 { Qt::Key_2, 11, "2" };
-constexpr Key kP { Qt::Key_P, 33, "p" };
-constexpr Key k1 { Qt::Key_1, 10, "1" };
-constexpr Key kGrave { Qt::Key_QuoteLeft, 49, "`" };
-constexpr Key kA { Qt::Key_A, 38, "a" };
-constexpr Key kPageUp { Qt::Key_PageUp, 112, "" };
-constexpr Key kPageDown { Qt::Key_PageDown, 117, "" };
-constexpr Key kLeft { Qt::Key_Left, 113, "" };
-constexpr Key kRight { Qt::Key_Right, 114, "" };
-constexpr Key kUp { Qt::Key_Up, 111, "" };
-constexpr Key kDown { Qt::Key_Down, 116, "" };
-constexpr Key kDelete { Qt::Key_Delete, 119, "" };
-
-// Every place that enters something, and the keys beside them that do not.
-const std::vector<Key>& EveryNoteKey()
+// The song's cells, step-major as the song file lists them.
+std::vector<std::int32_t> CellsOf(const SongModel& model)
 {
-    static const std::vector<Key> keys = [] {
-        std::vector<Key> all;
-        const char* lower = "zsxdcvgbhnjm";
-        const quint32 lowerPlaces[] = { 52, 39, 53, 40, 54, 55, 42, 56, 43, 57, 44, 58 };
-        const char* upper = "q2w3e5r6t7yu9i0op"; // not in keyboard order; any order will do
-        const quint32 upperPlaces[]
-            = { 24, 11, 25, 12, 26, 14, 27, 15, 28, 16, 29, 30, 18, 31, 19, 32, 33 };
-        for (int i = 0; i < 12; ++i)
-            all.push_back({ Qt::Key_A + (lower[i] - 'a'), lowerPlaces[i], "" });
-        for (int i = 0; i < 17; ++i)
-            all.push_back(
-                { upper[i] >= 'a' ? Qt::Key_A + (upper[i] - 'a') : Qt::Key_0 + (upper[i] - '0'),
-                    upperPlaces[i], "" });
-        all.push_back(k1);
-        all.push_back(kGrave);
-        all.push_back(kPageUp);
-        all.push_back(kPageDown);
-        return all;
-    }();
-    return keys;
+    std::vector<std::int32_t> cells;
+    for (std::int32_t step = 0; step < model.length(); ++step)
+        for (std::int32_t track = 0; track < model.trackCount(); ++track)
+            cells.push_back(model.cell(track, step));
+    return cells;
 }
-
-// The window system's time of the next key event, in milliseconds; every event is later than
-// the one before, but for the release and press of an auto-repeat, which share their time.
-quint64 g_keyTime = 1000;
-
-void SendKey(QEvent::Type type, const Key& key, Qt::KeyboardModifiers modifiers = {},
-    bool autoRepeat = false, quint64 time = 0)
-{
-    QWidget* target = QApplication::focusWidget();
-    QVERIFY(target);
-    QKeyEvent event(
-        type, key.qt, modifiers, key.place, 0, 0, QString::fromLatin1(key.text), autoRepeat);
-    event.setTimestamp(time != 0 ? time : (g_keyTime += 7));
-    QApplication::sendEvent(target, &event);
-}
-
-void Press(const Key& key, Qt::KeyboardModifiers modifiers = {})
-{
-    SendKey(QEvent::KeyPress, key, modifiers);
-}
-void Release(const Key& key, Qt::KeyboardModifiers modifiers = {})
-{
-    SendKey(QEvent::KeyRelease, key, modifiers);
-}
-void Tap(const Key& key, Qt::KeyboardModifiers modifiers = {})
-{
-    Press(key, modifiers);
-    Release(key, modifiers);
-}
-// A held key's auto-repeat as X11 delivers it: a release and a press at one time, which the
-// window system marks as a repeat when it sees the press in time (`marked`).
-void Repeat(const Key& key, bool marked = true)
-{
-    const quint64 time = g_keyTime += 40;
-    SendKey(QEvent::KeyRelease, key, {}, marked, time);
-    SendKey(QEvent::KeyPress, key, {}, marked, time);
-}
-
-void Undo(Form1& form) { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); }
 
 // What the user sees of a window and what the song holds.
 struct Seen {
@@ -115,17 +39,17 @@ struct Seen {
     QImage grid;
     std::int64_t fullRedraws = 0;
 
-    explicit Seen(const Form1& f)
-        : cells(f.m.Song)
-        , length(f.m.SongLength)
-        , col(f.m.CursorCol)
-        , row(f.m.CursorRow)
+    explicit Seen(const ComposerWindow& f)
+        : cells(CellsOf(f.model()))
+        , length(f.model().length())
+        , col(f.model().cursorColumn())
+        , row(f.model().view().cursorRow)
         , first(f.firstVisibleStep())
         , octave(f.OctaveSel->value())
         , label4(f.Label4->text())
-        , octaveCaption(f.Label3[1]->text())
+        , octaveCaption(f.octaveCaption->text())
         , grid(f.Tracker->image)
-        , fullRedraws(f.drawGridCount())
+        , fullRedraws(f.fullRedrawCount())
     {
     }
 };
@@ -145,13 +69,15 @@ void CompareSeen(const Seen& got, const Seen& want)
 }
 
 // A song of `length` steps with a few cells filled, the cursor and the view placed.
-void Prepare(Form1& f, std::int32_t length, std::int32_t row, std::int32_t col, std::int32_t first,
-    std::int32_t octave)
+void Prepare(ComposerWindow& f, std::int32_t length, std::int32_t row, std::int32_t col,
+    std::int32_t first, std::int32_t octave)
 {
-    GrowSongTo(f.m, length);
-    f.m.cell(0, 0) = EncodeNote(2, 1, 0);
-    if (length > 9)
-        f.m.cell(row > 5 ? 0 : row, 9) = kCellKeyOff;
+    ChangeSong(f, [&](SongDocument& s) {
+        s.resize(length);
+        s.cell(0, 0) = EncodeNote(2, 1, 0);
+        if (length > 9)
+            s.cell(row > 5 ? 0 : row, 9) = kCellKeyOff;
+    });
     f.OctaveSel->setValue(octave);
     PlaceCursor(f, row, col, first);
 }
@@ -174,7 +100,6 @@ private slots:
     void keysWithCommandModifiersEnterNothing();
     void onlyTheGridTakesNotes_data();
     void onlyTheGridTakesNotes();
-    void classicKeepsEveryKeyDoingNothing();
     void theHeldKeySoundsUntilItsRelease();
     void midiNotesEnterAndEndTheirSound();
     void midiWaitsWhileTheWindowCannotTakeInput();
@@ -222,16 +147,16 @@ void TestKeyEntry::keyEntersAsThePianosRightClick()
     QFETCH(QPoint, pianoKey);
     const Key keys[] = { kZ, kS, kM, kQ, k2, kP };
 
-    ComposerWindow byPiano;
+    ComposerShown byPiano;
     Prepare(*byPiano.form, length, row, col, first, octave);
-    const std::int64_t pianoRedrawsBefore = byPiano.form->drawGridCount();
+    const std::int64_t pianoRedrawsBefore = byPiano.form->fullRedrawCount();
     PianoPointer(*byPiano.form).click(Qt::RightButton, pianoKey);
     const Seen want(*byPiano.form);
 
-    ComposerWindow byKey;
+    ComposerShown byKey;
     Prepare(*byKey.form, length, row, col, first, octave);
     byKey.form->Tracker->setFocus();
-    const std::int64_t keyRedrawsBefore = byKey.form->drawGridCount();
+    const std::int64_t keyRedrawsBefore = byKey.form->fullRedrawCount();
     Tap(keys[keyIndex]);
     const Seen got(*byKey.form);
 
@@ -256,67 +181,67 @@ void TestKeyEntry::keyOffKeysEnterTheKeyOffMark()
 {
     QFETCH(bool, grave);
     // The mark as the grid shows one placed with the right button, the cursor moved on after.
-    ComposerWindow byMouse;
+    ComposerShown byMouse;
     Prepare(*byMouse.form, 1, 2, 6, 0, 0);
     RightClickCell(*byMouse.form, 6, 2);
     byMouse.form->Tracker_KeyDown(kKeyRight, kModifierHeld);
     const Seen want(*byMouse.form);
 
-    ComposerWindow byKey;
+    ComposerShown byKey;
     Prepare(*byKey.form, 1, 2, 6, 0, 0);
     Tap(grave ? kGrave : k1);
     CompareSeen(Seen(*byKey.form), want);
-    QCOMPARE(byKey.form->m.cell(2, 6), kCellKeyOff);
+    QCOMPARE(byKey.form->model().cell(2, 6), kCellKeyOff);
     QCOMPARE(byKey.form->Label4->text(), QString("6G#")); // a key-off has no note name
 }
 
 void TestKeyEntry::eachPressIsOneUndoStepAndRepeatAddsNothing()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     PlaceCursor(f, 1, 2, 0);
     Press(kZ);
     for (int i = 0; i < 5; ++i)
         Repeat(kZ, i % 2 == 0); // some seen as repeats only by their time
     Release(kZ);
     Tap(kX);
-    QCOMPARE(f.m.cell(1, 2), EncodeNote(0, 0, 0));
-    QCOMPARE(f.m.cell(1, 3), EncodeNote(0, 1, 0));
-    QCOMPARE(f.m.SongLength, 4);
-    QCOMPARE(f.m.CursorCol, 4);
+    QCOMPARE(f.model().cell(1, 2), EncodeNote(0, 0, 0));
+    QCOMPARE(f.model().cell(1, 3), EncodeNote(0, 1, 0));
+    QCOMPARE(f.model().length(), 4);
+    QCOMPARE(f.model().cursorColumn(), 4);
     QCOMPARE(w.composer->undoHistory().size(), std::size_t(2));
 
     Undo(f);
-    QCOMPARE(f.m.SongLength, 3); // the second note's step goes with it
-    QCOMPARE(f.m.CursorCol, 3); // on the cell of the note undone, as after a piano entry
+    QCOMPARE(f.model().length(), 3); // the second note's step goes with it
+    QCOMPARE(f.model().cursorColumn(), 3); // on the cell of the note undone, as after a piano entry
     Undo(f);
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.CursorCol, 2);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cursorColumn(), 2);
     QVERIFY(!w.composer->undoHistory().canUndo());
 }
 
 void TestKeyEntry::pageUpAndDownMoveTheOctaves()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     Tap(kPageDown); // already at the lowest
     QCOMPARE(f.OctaveSel->value(), 0);
-    QCOMPARE(f.Label3[1]->text(), QString("Octave 0-2"));
+    QCOMPARE(f.octaveCaption->text(), QString("Octave 0-2"));
     Tap(kPageUp);
     QCOMPARE(f.OctaveSel->value(), 1);
-    QCOMPARE(f.Label3[1]->text(), QString("Octave 1-3"));
+    QCOMPARE(f.octaveCaption->text(), QString("Octave 1-3"));
     // Held, it goes on like the scroll bar's own arrow, up to the highest.
     Press(kPageUp);
     for (int i = 0; i < 6; ++i)
         Repeat(kPageUp);
     Release(kPageUp);
     QCOMPARE(f.OctaveSel->value(), 5);
-    QCOMPARE(f.Label3[1]->text(), QString("Octave 5-7"));
+    QCOMPARE(f.octaveCaption->text(), QString("Octave 5-7"));
     Tap(kPageDown);
-    QCOMPARE(f.Label3[1]->text(), QString("Octave 4-6"));
+    QCOMPARE(f.octaveCaption->text(), QString("Octave 4-6"));
     QVERIFY(f.Tracker->hasFocus());
     Tap(kZ); // the next note in the octave shown
-    QCOMPARE(f.m.cell(0, 0), EncodeNote(4, 0, 0));
+    QCOMPARE(f.model().cell(0, 0), EncodeNote(4, 0, 0));
     QCOMPARE(f.Label4->text(), QString("C 4"));
     QCOMPARE(w.composer->undoHistory().size(), std::size_t(1)); // the octave is no song change
 }
@@ -352,33 +277,43 @@ void TestKeyEntry::documentedKeysKeepTheirBehaviour()
     const Key keys[] = { kLeft, kRight, kUp, kDown, kDelete };
     const auto mods = Qt::KeyboardModifiers::fromInt(modifiers);
 
-    Form1 classic;
-    QVERIFY(ShowActive(classic));
-    Prepare(classic, 12, 2, col, first, 0);
-    classic.Tracker->setFocus();
-    Tap(keys[keyIndex], mods);
-    const Seen want(classic);
-    classic.hide();
+    // The main window's grid runs the same key rules (editor/grid_commands.h).
+    Module1 classic;
+    classic.Song.assign(12 * Module1::kTracks, 0);
+    classic.SongLength = 12;
+    classic.cell(0, 0) = EncodeNote(2, 1, 0);
+    classic.cell(2, 9) = kCellKeyOff;
+    classic.CursorRow = 2;
+    classic.CursorCol = col;
+    const std::int16_t codes[] = { kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeyDelete };
+    const GridChange want
+        = GridKeyCommand(classic, first, codes[keyIndex], ShiftMask(mods) != 0 ? 2 : 0);
+    ApplyGridChange(classic, want);
 
-    ComposerWindow w;
+    ComposerShown w;
     Prepare(*w.form, 12, 2, col, first, 0);
     w.form->Tracker->setFocus();
     Tap(keys[keyIndex], mods);
-    CompareSeen(Seen(*w.form), want);
+    const Seen got(*w.form);
+    QCOMPARE(got.cells, classic.Song);
+    QCOMPARE(got.length, classic.SongLength);
+    QCOMPARE(got.col, classic.CursorCol);
+    QCOMPARE(got.row, classic.CursorRow);
+    QCOMPARE(got.first, want.firstAfter);
 }
 
 void TestKeyEntry::keysWithCommandModifiersEnterNothing()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     Tap(kM, Qt::AltModifier);
     Tap(kQ, Qt::ControlModifier);
     Tap(kX, Qt::MetaModifier);
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.cell(0, 0), kCellEmpty);
-    QCOMPARE(f.m.CursorCol, 0);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cell(0, 0), kCellEmpty);
+    QCOMPARE(f.model().cursorColumn(), 0);
     Tap(kS, Qt::ShiftModifier); // Shift names no command: the note goes in
-    QCOMPARE(f.m.cell(0, 0), EncodeNote(0, 0, 1));
+    QCOMPARE(f.model().cell(0, 0), EncodeNote(0, 0, 1));
 }
 
 void TestKeyEntry::onlyTheGridTakesNotes_data()
@@ -393,46 +328,27 @@ void TestKeyEntry::onlyTheGridTakesNotes_data()
 void TestKeyEntry::onlyTheGridTakesNotes()
 {
     QFETCH(QString, focused);
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     auto* control = f.findChild<QWidget*>(focused);
     QVERIFY(control);
     control->setFocus();
     QVERIFY(control->hasFocus());
     for (const Key& key : { kZ, kQ, k2, k1, kGrave })
         Tap(key);
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.cell(0, 0), kCellEmpty);
-    QCOMPARE(f.m.CursorCol, 0);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cell(0, 0), kCellEmpty);
+    QCOMPARE(f.model().cursorColumn(), 0);
     QCOMPARE(f.Label4->text(), QString("6G#"));
     QSignalSpy sounds(f.findChild<NoteEntry*>(), &NoteEntry::previewNote);
     Tap(kZ);
     QCOMPARE(sounds.count(), 0);
 }
 
-void TestKeyEntry::classicKeepsEveryKeyDoingNothing()
-{
-    Form1 f;
-    QVERIFY(ShowActive(f));
-    Prepare(f, 12, 1, 4, 2, 2);
-    f.Tracker->setFocus();
-    const Seen before(f);
-    for (const Key& key : EveryNoteKey()) {
-        Press(key);
-        Repeat(key);
-        Release(key);
-        Tap(key, Qt::ShiftModifier);
-    }
-    const Seen after(f);
-    CompareSeen(after, before);
-    QCOMPARE(after.fullRedraws, before.fullRedraws);
-    QVERIFY(f.Tracker->hasFocus());
-}
-
 void TestKeyEntry::theHeldKeySoundsUntilItsRelease()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     auto* entry = w.composer->noteEntry();
     QVERIFY(entry);
     QSignalSpy sounds(entry, &NoteEntry::previewNote);
@@ -477,8 +393,8 @@ void TestKeyEntry::theHeldKeySoundsUntilItsRelease()
 
 void TestKeyEntry::midiNotesEnterAndEndTheirSound()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     NoteEntry* entry = w.composer->noteEntry();
     QSignalSpy sounds(entry, &NoteEntry::previewNote);
     QSignalSpy ends(entry, &NoteEntry::previewEnded);
@@ -486,13 +402,13 @@ void TestKeyEntry::midiNotesEnterAndEndTheirSound()
     f.Text1->setFocus(); // MIDI keyboards play wherever the focus is
 
     entry->midiNote(true, 60);
-    QCOMPARE(f.m.cell(2, 14), EncodeNote(4, 0, 0));
+    QCOMPARE(f.model().cell(2, 14), EncodeNote(4, 0, 0));
     QCOMPARE(f.Label4->text(), QString("C 4"));
-    QCOMPARE(f.m.CursorCol, 15);
+    QCOMPARE(f.model().cursorColumn(), 15);
     QCOMPARE(sounds.count(), 1);
     QCOMPARE(sounds.at(0).at(0).toInt(), 3);
     entry->midiNote(true, 127); // the top key: its G clamped into the highest octave
-    QCOMPARE(f.m.cell(2, 15), EncodeNote(7, 4, 0));
+    QCOMPARE(f.model().cell(2, 15), EncodeNote(7, 4, 0));
     QCOMPARE(f.firstVisibleStep(), 1); // column 15: the view scrolled
     entry->midiNote(false, 60);
     QCOMPARE(ends.count(), 0);
@@ -501,22 +417,22 @@ void TestKeyEntry::midiNotesEnterAndEndTheirSound()
     QCOMPARE(w.composer->undoHistory().size(), std::size_t(2));
 
     Undo(f);
-    QCOMPARE(f.m.cell(2, 14), EncodeNote(4, 0, 0));
-    QCOMPARE(f.m.SongLength, 15);
+    QCOMPARE(f.model().cell(2, 14), EncodeNote(4, 0, 0));
+    QCOMPARE(f.model().length(), 15);
     QCOMPARE(f.firstVisibleStep(), 0); // back on the cell the note went into
-    QCOMPARE(f.m.CursorCol, 15);
+    QCOMPARE(f.model().cursorColumn(), 15);
 }
 
 void TestKeyEntry::midiWaitsWhileTheWindowCannotTakeInput()
 {
-    ComposerWindow w;
-    Form1& f = *w.form;
+    ComposerShown w;
+    ComposerWindow& f = *w.form;
     NoteEntry* entry = w.composer->noteEntry();
     f.setEnabled(false); // as during a build
     entry->midiNote(true, 64);
     f.setEnabled(true);
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.cell(0, 0), kCellEmpty);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cell(0, 0), kCellEmpty);
 
     QMessageBox box(QMessageBox::Information, "box", "waiting", QMessageBox::Ok, &f);
     QVERIFY(WhileModal<QMessageBox>([&] { box.exec(); },
@@ -524,25 +440,25 @@ void TestKeyEntry::midiWaitsWhileTheWindowCannotTakeInput()
             entry->midiNote(true, 64);
             shown->accept();
         }));
-    QCOMPARE(f.m.SongLength, 1);
-    QCOMPARE(f.m.cell(0, 0), kCellEmpty);
+    QCOMPARE(f.model().length(), 1);
+    QCOMPARE(f.model().cell(0, 0), kCellEmpty);
     entry->midiNote(true, 64);
-    QCOMPARE(f.m.cell(0, 0), EncodeNote(4, 2, 0));
+    QCOMPARE(f.model().cell(0, 0), EncodeNote(4, 2, 0));
 }
 
 void TestKeyEntry::withoutMidiSystemComposerModeWorksOn()
 {
-    ComposerWindow w;
+    ComposerShown w;
     NoteEntry* entry = w.composer->noteEntry();
     QVERIFY(!entry->midiOpen());
     QVERIFY2(entry->midiState().contains("JACK"), qPrintable(entry->midiState()));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     for (QWidget* top : QApplication::topLevelWidgets())
-        QVERIFY2(!top->isVisible() || top == w.form.get() || top->inherits("QMenu"),
+        QVERIFY2(!top->isVisible() || top == w.window.get() || top->inherits("QMenu"),
             qPrintable(top->objectName()));
     Tap(kA); // not a note key
     Tap(kZ);
-    QCOMPARE(w.form->m.cell(0, 0), EncodeNote(0, 0, 0));
+    QCOMPARE(w.form->model().cell(0, 0), EncodeNote(0, 0, 0));
 }
 
 QTEST_MAIN(TestKeyEntry)

@@ -44,7 +44,7 @@ private slots:
 private:
     // Presses a key of the piano for half a second with the cursor on track 1; the second
     // partial's strength over the first's while the note sounds.
-    double pressAndMeasure(ComposerWindow& w);
+    double pressAndMeasure(ComposerShown& w);
 
     SoundServer m_server;
 };
@@ -55,7 +55,7 @@ void TestPatchPreview::initTestCase()
     m_server.useInThisProcess();
 }
 
-double TestPatchPreview::pressAndMeasure(ComposerWindow& w)
+double TestPatchPreview::pressAndMeasure(ComposerShown& w)
 {
     PlaceCursor(*w.form, 0, 0, 0);
     w.form->activateWindow();
@@ -67,7 +67,7 @@ double TestPatchPreview::pressAndMeasure(ComposerWindow& w)
     pointer.release(Qt::RightButton, WhiteKey(1, 0));
     QTest::qWait(600);
     const std::vector<double> recording = m_server.stopRecording();
-    const std::int32_t code = w.form->m.cell(0, 0);
+    const std::int32_t code = w.form->model().cell(0, 0);
     if (code < 1 || code >= 128) {
         qWarning("no note entered");
         return 0;
@@ -82,8 +82,8 @@ double TestPatchPreview::pressAndMeasure(ComposerWindow& w)
 
 void TestPatchPreview::pianoPreviewSoundsTheEditorsFields()
 {
-    ComposerWindow w;
-    new ComposerPlayback(*w.composer); // owned by the window
+    ComposerShown w;
+    ComposerPlayback playback(*w.form); // goes before the window it plays
     const double piano = pressAndMeasure(w);
 
     auto* editing

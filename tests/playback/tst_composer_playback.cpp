@@ -16,21 +16,21 @@ namespace {
 // A window in composer mode with playback attached and a song of `steps` steps: a note on
 // track 1 at every fourth step, two frames a step.
 struct PlayingWindow {
-    ComposerWindow window;
-    // Goes before the composer mode it plays.
-    std::unique_ptr<ComposerPlayback> owned = std::make_unique<ComposerPlayback>(*window.composer);
+    ComposerShown window;
+    // Goes before the window it plays.
+    std::unique_ptr<ComposerPlayback> owned = std::make_unique<ComposerPlayback>(*window.form);
     ComposerPlayback* playback = owned.get();
 
     explicit PlayingWindow(std::int32_t steps = 48)
     {
-        window.composer->changeSong([steps](SongDocument& song) {
+        ChangeSong(window, [steps](SongDocument& song) {
             song.tempo.assign(1, '2');
             song.resize(steps);
             for (std::int32_t step = 0; step < steps; step += 4)
                 song.cell(0, step) = EncodeNote(4, step / 4 % 7, 0);
         });
     }
-    Form1& form() { return *window.form; }
+    ComposerWindow& form() { return *window.form; }
     QAction* action(const char* name) { return form().findChild<QAction*>(name); }
 };
 
@@ -124,10 +124,15 @@ void TestComposerPlayback::playSongMarksTheStepHeardAndTheViewFollows()
     QCOMPARE(mark->width(), 26);
     // Past the last visible column the view turns a page, and the mark goes on there.
     QTRY_VERIFY_WITH_TIMEOUT(w.form().firstVisibleStep() >= 16, 3000);
-    QVERIFY(w.form().Label3[0]->text().startsWith(" 16 ") || w.form().firstVisibleStep() > 16);
-    // At the end the mark goes and Escape is the grid's again.
+    QVERIFY(w.form().Ruler->text().startsWith(" 16 ") || w.form().firstVisibleStep() > 16);
+    // At the end the mark goes and Escape is the grid's again; the view and the cursor are
+    // where the user left them, not on the last page played.
     QTRY_VERIFY_WITH_TIMEOUT(!w.playback->isPlaying(), 5000);
     QVERIFY(!mark->isVisible());
+    QCOMPARE(w.form().firstVisibleStep(), 0);
+    QCOMPARE(w.form().cursorStep(), 0);
+    QVERIFY(w.form().Ruler->text().startsWith(" 0  "));
+    QCOMPARE(w.form().TrackPos->value(), 0);
     QCOMPARE(w.action("mnuStop")->shortcuts().size(), 1);
 }
 
@@ -159,7 +164,7 @@ void TestComposerPlayback::escapeAndF8Stop()
 void TestComposerPlayback::captionClickMutesAndCtrlClickSolos()
 {
     PlayingWindow w;
-    QLabel* const* captions = w.form().Label1;
+    const std::vector<QLabel*>& captions = w.form().trackCaptions;
     const QRgb track2 = captionColour(captions[1]);
     const QRgb grey = qRgb(128, 128, 128);
     QTest::mouseClick(captions[1], Qt::LeftButton);
@@ -195,7 +200,7 @@ void TestComposerPlayback::stopsBeforeBuildingOpeningAndClosing()
     QFETCH(QString, command);
     PlayingWindow w(400);
     QTemporaryDir dir;
-    w.form().setBuildFile(dir.filePath("out.bin"));
+    w.form().run(SongOutputNameCommand(w.form().model(), dir.filePath("out.bin").toStdString()));
     QTest::keyClick(w.form().Tracker, Qt::Key_F5);
     QVERIFY(w.playback->isPlaying());
     bool playingMeanwhile = true;
@@ -230,7 +235,7 @@ void TestComposerPlayback::editingGoesOnWhilePlaying()
     PlaceCursor(w.form(), 2, 1, 0);
     PianoPointer pointer(w.form());
     pointer.click(Qt::RightButton, WhiteKey(1, 2));
-    QVERIFY(w.form().m.cell(2, 1) > 0); // entered
+    QVERIFY(w.form().model().cell(2, 1) > 0); // entered
     QVERIFY(w.window.composer->isModified());
     QVERIFY(w.playback->isPlaying()); // and the song plays on
     QVERIFY(w.playback->engine().isPlaying());
@@ -284,11 +289,11 @@ void TestComposerPlayback::noSoundServerIsOneBoxAndEditingGoesOn()
         boxShown = true;
     });
     QVERIFY(boxShown);
-    QVERIFY(w.form().m.cell(0, 3) > 0);
+    QVERIFY(w.form().model().cell(0, 3) > 0);
     PlaceCursor(w.form(), 1, 3, 0);
     pointer.click(Qt::LeftButton, WhiteKey(1, 1));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(w.form().m.cell(1, 3) > 0);
+    QVERIFY(w.form().model().cell(1, 3) > 0);
 }
 
 // A server that hangs (SIGSTOP) does not hold the window: Stop returns while it still hangs,

@@ -23,12 +23,12 @@ std::vector<std::uint8_t> FileBytes(const QString& path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-QAction* BuildRomItem(Form1& form) { return form.findChild<QAction*>("mnuBuildRom"); }
+QAction* BuildRomItem(ComposerWindow& form) { return form.findChild<QAction*>("mnuBuildRom"); }
 
 // A short tune on tracks 1 and 3, Tempo 6, and a patch of its own on track 3.
-void WriteTune(ComposerMode& composer)
+void WriteTune(ComposerWindow& composer)
 {
-    composer.changeSong([](SongDocument& s) {
+    ChangeSong(composer, [](SongDocument& s) {
         s.resize(6);
         s.tempo = std::to_string(6); // (GCC 12 warns wrongly of a text copied over itself)
         s.cell(0, 0) = EncodeNote(4, 5, 0);
@@ -43,7 +43,9 @@ void WriteTune(ComposerMode& composer)
 }
 
 // Runs "Build ROM...", answering its dialog with `path`; the text of a problem box, if any.
-QString BuildRomTo(Form1& form, const QString& path, QString* offered = nullptr)
+// What the box after a success says goes to `written`.
+QString BuildRomTo(ComposerWindow& form, const QString& path, QString* offered = nullptr,
+    QString* written = nullptr)
 {
     QString problem;
     QTimer watch;
@@ -54,7 +56,12 @@ QString BuildRomTo(Form1& form, const QString& path, QString* offered = nullptr)
                 box->button(QMessageBox::Yes)->click();
                 return;
             }
-            problem = box->text();
+            if (box->objectName() == "RomWrittenBox") {
+                if (written)
+                    *written = box->text();
+            } else {
+                problem = box->text();
+            }
             box->close();
         }
     });
@@ -81,12 +88,11 @@ private slots:
     void buildsTheSongOnScreen();
     void untitledSongHasTheDefaultTitle();
     void failureNamesTheFileAndWritesNothing();
-    void classicHasNoSuchItem();
 };
 
 void TestRomComposer::itemInTheBuildMenu()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QAction* item = BuildRomItem(*w.form);
     QVERIFY(item);
     QCOMPARE(item->text(), QString("Build ROM..."));
@@ -97,13 +103,16 @@ void TestRomComposer::itemInTheBuildMenu()
 
 void TestRomComposer::buildsTheSongOnScreen()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QTemporaryDir dir;
     WriteTune(*w.composer);
     QVERIFY(w.composer->saveTo(dir.filePath("Night Drive.ombrix")));
 
     QString offered;
-    QCOMPARE(BuildRomTo(*w.form, dir.filePath("night"), &offered), QString());
+    QString written;
+    QCOMPARE(BuildRomTo(*w.form, dir.filePath("night"), &offered, &written), QString());
+    // The success is told, with the whole path of the image.
+    QVERIFY2(written.contains(dir.filePath("night.md")), qPrintable(written));
     QCOMPARE(QFileInfo(offered).absoluteFilePath(), dir.filePath("Night Drive.md"));
     const std::vector<std::uint8_t> rom = FileBytes(dir.filePath("night.md"));
     QCOMPARE(rom,
@@ -119,7 +128,7 @@ void TestRomComposer::buildsTheSongOnScreen()
 
 void TestRomComposer::untitledSongHasTheDefaultTitle()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QTemporaryDir dir;
     WriteTune(*w.composer);
     QCOMPARE(BuildRomTo(*w.form, dir.filePath("tune.md")), QString());
@@ -131,7 +140,7 @@ void TestRomComposer::untitledSongHasTheDefaultTitle()
 
 void TestRomComposer::failureNamesTheFileAndWritesNothing()
 {
-    ComposerWindow w;
+    ComposerShown w;
     QTemporaryDir dir;
     WriteTune(*w.composer);
     // A full disk: a link to the device that is always full, written in place through it.
@@ -141,12 +150,9 @@ void TestRomComposer::failureNamesTheFileAndWritesNothing()
     QVERIFY2(noSpace.startsWith("Cannot write \"") && noSpace.endsWith("No space left on device"),
         qPrintable(noSpace));
     QVERIFY(QFile::remove(full));
-}
-
-void TestRomComposer::classicHasNoSuchItem()
-{
-    Form1 form;
-    QVERIFY(!BuildRomItem(form));
+    // (A patch line that no patch can be read from no longer reaches the window: the song
+    // file is refused when it is opened, tst_instrument_editing.)
+    QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 QTEST_MAIN(TestRomComposer)

@@ -150,6 +150,7 @@ void TestMusicImport::saysWhatTheFileCannotHold()
     QVERIFY(Mentions(doubled, "other bytes"));
     QVERIFY(Mentions(doubled, "Empty steps before the first event"));
     QVERIFY(Mentions(doubled, "Breaks, the view and the output file's name"));
+    QVERIFY(Mentions(doubled, "every track comes back with the default patch"));
 }
 
 void TestMusicImport::refusesWhatIsNoMusicData_data()
