@@ -151,10 +151,10 @@ void TestComposerFaults::noWriteGoesOverTheOpenSong()
 // build does not wait for a reader that never comes.
 void TestComposerFaults::buildIntoAPipeNobodyReadsIsRefusedAtOnce()
 {
-    ComposerWindow w;
+    ComposerShown w;
     const QString pipe = w.data.filePath("music.fifo");
     QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
-    w.composer->changeSong([&](SongDocument& s) { s.outputFile = pipe.toStdString(); });
+    ChangeSong(w, [&](SongDocument& s) { s.outputFile = pipe.toStdString(); });
     BoxAnswerer boxes(QMessageBox::Yes);
     w.form->mnuBuildMusic->trigger();
     QTRY_COMPARE(boxes.texts.size(), 2);
