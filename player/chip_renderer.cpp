@@ -75,13 +75,9 @@ std::unique_ptr<ChipRenderer> ChipRenderer::open(
         return nullptr;
     }
     renderer->m_input.resize(kInputFrames * 2);
-
-    // Emulate what comes before the song's time 0 (the set-up's settle), and drop it.
-    std::vector<std::int16_t> before(std::size_t { songStart } * 2);
-    if (!renderer->resampled(before.data(), songStart)) {
-        error = renderer->m_error;
-        return nullptr;
-    }
+    // What comes before the song's time 0 (the set-up's settle) is emulated and dropped by
+    // the first render(), so that a mute set before it holds from the first sample.
+    renderer->m_before.resize(std::size_t { songStart } * 2);
     return renderer;
 }
 
@@ -123,6 +119,14 @@ std::size_t ChipRenderer::render(std::int16_t* stereo, std::size_t frames)
 {
     const auto count = static_cast<std::size_t>(
         std::min<std::uint64_t>(frames, m_total > m_done ? m_total - m_done : 0));
+    if (!m_before.empty()) {
+        const bool ok = resampled(m_before.data(), m_before.size() / 2);
+        m_before.clear(); // keeps its memory: nothing is freed on the caller's thread
+        if (!ok) {
+            m_done = m_total;
+            return 0;
+        }
+    }
     if (count > 0 && !resampled(stereo, count)) {
         m_done = m_total; // an emulator fault ends the song rather than playing noise
         return 0;

@@ -56,6 +56,7 @@ private:
     Music_Emu* m_emu = nullptr;
     soxr* m_resampler = nullptr;
     std::vector<std::int16_t> m_input; // emulated frames not yet resampled
+    std::vector<std::int16_t> m_before; // room for the frames before the song's time 0
     std::size_t m_inputAt = 0;
     std::size_t m_inputEnd = 0;
     std::uint64_t m_done = 0;

@@ -4,9 +4,9 @@
 
 const std::vector<std::string>& SongFileExtraKeys()
 {
-    // One patch per track.
+    // One patch per track, then the loop step.
     static const std::vector<std::string> keys
-        = { "Patch1", "Patch2", "Patch3", "Patch4", "Patch5", "Patch6" };
+        = { "Patch1", "Patch2", "Patch3", "Patch4", "Patch5", "Patch6", kLoopKey };
     return keys;
 }
 

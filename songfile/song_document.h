@@ -63,6 +63,10 @@ struct SongDocument {
 // "Patch6" stand first; they are read into `patches`, not kept as text.
 const std::vector<std::string>& SongFileExtraKeys();
 
+// The key of the step that playback loops back to ("Loop 16"): 0 to 10014, kept as its text.
+// A file without it plays once.
+inline constexpr const char* kLoopKey = "Loop";
+
 // The track (0..5) whose patch line `key` is, or -1.
 std::int32_t PatchTrackOfKey(std::string_view key);
 

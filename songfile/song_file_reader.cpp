@@ -305,6 +305,13 @@ private:
                 m_song.patchLines[static_cast<std::size_t>(track)] = patch.patch == kDefaultPatch;
                 return std::nullopt;
             }
+            if (key == kLoopKey) {
+                const auto n = PlainNumber(value);
+                if (!n || *n >= Module1::kMaxSongLength)
+                    return Failure { std::string(kLoopKey) + " " + Quoted(value)
+                        + " is not a step (0 to " + std::to_string(Module1::kMaxSongLength - 1)
+                        + ")" };
+            }
             m_song.extraFacts[std::string(key)] = value;
             return std::nullopt;
         case Fact::Sample: {

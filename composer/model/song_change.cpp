@@ -5,6 +5,8 @@
 SongChange::SongChange(const SongChange& other)
     : viewBefore(other.viewBefore)
     , viewAfter(other.viewAfter)
+    , selectionBefore(other.selectionBefore)
+    , selectionAfter(other.selectionAfter)
     , lengthBefore(other.lengthBefore)
     , lengthAfter(other.lengthAfter)
     , writes(other.writes)
@@ -15,7 +17,7 @@ SongChange::SongChange(const SongChange& other)
     const Rare& r = *other.rare;
     rare = std::make_unique<Rare>(
         Rare { r.field, r.fieldText, r.outputName, r.patchTrack, r.trackBefore, r.trackAfter,
-            r.songBefore ? std::make_unique<SongModel>(*r.songBefore) : nullptr,
+            r.loopStep, r.songBefore ? std::make_unique<SongModel>(*r.songBefore) : nullptr,
             r.songAfter ? std::make_unique<SongModel>(*r.songAfter) : nullptr });
 }
 
@@ -46,6 +48,7 @@ bool SongChange::changesSong() const
     return (rare->field && rare->fieldText.before != rare->fieldText.after)
         || (rare->outputName && rare->outputName->before != rare->outputName->after)
         || (rare->patchTrack && rare->trackBefore != rare->trackAfter)
+        || (rare->loopStep && rare->loopStep->first != rare->loopStep->second)
         || (rare->songAfter && !rare->songAfter->sameSong(*rare->songBefore));
 }
 
@@ -78,10 +81,11 @@ bool SongChange::operator==(const SongChange& other) const
         return a->field == b->field && a->fieldText == b->fieldText
             && a->outputName == b->outputName && a->patchTrack == b->patchTrack
             && a->trackBefore == b->trackBefore && a->trackAfter == b->trackAfter
-            && sameSong(a->songBefore.get(), b->songBefore.get())
+            && a->loopStep == b->loopStep && sameSong(a->songBefore.get(), b->songBefore.get())
             && sameSong(a->songAfter.get(), b->songAfter.get());
     };
     return viewBefore == other.viewBefore && viewAfter == other.viewAfter
+        && selectionBefore == other.selectionBefore && selectionAfter == other.selectionAfter
         && lengthBefore == other.lengthBefore && lengthAfter == other.lengthAfter
         && writes == other.writes && fullRedraw == other.fullRedraw
         && sameRare(rare.get(), other.rare.get());

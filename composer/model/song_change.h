@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One value a change writes: its cell and column, and the value before and after. A cell of a
@@ -41,6 +42,8 @@ struct SongChange {
         std::optional<std::int32_t> patchTrack;
         Track trackBefore;
         Track trackAfter;
+        // The loop step before and after.
+        std::optional<std::pair<std::int32_t, std::int32_t>> loopStep;
         // A whole song put in place (open, restore).
         std::unique_ptr<SongModel> songBefore;
         std::unique_ptr<SongModel> songAfter;
@@ -48,6 +51,8 @@ struct SongChange {
 
     SongView viewBefore;
     SongView viewAfter;
+    SongSelection selectionBefore;
+    SongSelection selectionAfter;
     std::int32_t lengthBefore = 1;
     std::int32_t lengthAfter = 1;
     std::vector<CellValueWrite> writes;
@@ -65,7 +70,10 @@ struct SongChange {
     Rare& rareParts();
 
     // What changed, for a view to repaint only that.
-    bool changesView() const { return viewAfter != viewBefore; }
+    bool changesView() const
+    {
+        return viewAfter != viewBefore || selectionAfter != selectionBefore;
+    }
     bool changesLength() const { return lengthAfter != lengthBefore; }
     std::optional<SongField> changedField() const { return rare ? rare->field : std::nullopt; }
     std::optional<std::int32_t> changedPatchTrack() const

@@ -39,19 +39,11 @@ GridPlace PlaceOf(const SongModel& model, const GridCells& cells)
     return { cells, frame, view.firstVisibleStep, { model.cursorColumn(), view.cursorRow } };
 }
 
-SongChange NoChange(const SongModel& model)
-{
-    SongChange change;
-    change.viewBefore = change.viewAfter = model.view();
-    change.lengthBefore = change.lengthAfter = model.length();
-    return change;
-}
-
 // The grid rules' change as the model's: the view with the cursor's step, the note column's
 // writes, and the other columns of the steps it drops (which the rules do not see).
 SongChange FromGridChange(const SongModel& model, const GridChange& grid)
 {
-    SongChange change = NoChange(model);
+    SongChange change = NoSongChange(model);
     change.viewAfter
         = { grid.firstAfter, grid.firstAfter + grid.cursorAfter.col, grid.cursorAfter.row };
     change.lengthAfter = grid.lengthAfter;
@@ -74,7 +66,7 @@ SongChange FromGridChange(const SongModel& model, const GridChange& grid)
 // The view that shows `step` with the cursor on it, the view moving as little as it can.
 SongChange CursorToStep(const SongModel& model, std::int32_t step)
 {
-    SongChange change = NoChange(model);
+    SongChange change = NoSongChange(model);
     SongView& view = change.viewAfter;
     view.cursorStep = step;
     if (step < view.firstVisibleStep)
@@ -87,6 +79,15 @@ SongChange CursorToStep(const SongModel& model, std::int32_t step)
 }
 
 } // namespace
+
+SongChange NoSongChange(const SongModel& model)
+{
+    SongChange change;
+    change.viewBefore = change.viewAfter = model.view();
+    change.selectionBefore = change.selectionAfter = model.selection();
+    change.lengthBefore = change.lengthAfter = model.length();
+    return change;
+}
 
 SongChange SongKeyCommand(const SongModel& model, std::int16_t keyCode, std::int16_t shift)
 {
@@ -110,7 +111,7 @@ SongChange SongCellDragCommand(
     const SongModel& model, std::int16_t buttons, std::int32_t column, std::int32_t row)
 {
     if (buttons == 0)
-        return NoChange(model);
+        return NoSongChange(model);
     return SongCellPressCommand(model, buttons, column, row);
 }
 
@@ -122,7 +123,7 @@ SongChange SongNoteCommand(const SongModel& model, std::int32_t code)
 
 SongChange SongScrollCommand(const SongModel& model, std::int32_t firstVisibleStep)
 {
-    SongChange change = NoChange(model);
+    SongChange change = NoSongChange(model);
     const std::int32_t first = std::clamp(firstVisibleStep, 0, model.maxFirstVisibleStep());
     change.viewAfter.firstVisibleStep = first;
     change.viewAfter.cursorStep = first + model.cursorColumn();
@@ -138,7 +139,7 @@ SongChange SongFieldTextCommand(const SongModel& model, SongField field, std::st
         text = BreaksRuleText(text);
     else if (text.size() > kMaxFieldText)
         text.resize(Utf8Prefix(text, kMaxFieldText).size());
-    SongChange change = NoChange(model);
+    SongChange change = NoSongChange(model);
     if (model.field(field) == text)
         return change;
     SongChange::Rare& rare = change.rareParts();
@@ -150,13 +151,13 @@ SongChange SongFieldTextCommand(const SongModel& model, SongField field, std::st
 SongChange SongFieldSettleCommand(const SongModel& model, SongField field)
 {
     if (field != SongField::Tempo)
-        return NoChange(model);
+        return NoSongChange(model);
     return SongFieldTextCommand(model, field, TempoRuleText(model.field(field)));
 }
 
 SongChange SongPatchCommand(const SongModel& model, std::int32_t track, const FmPatch& patch)
 {
-    SongChange change = NoChange(model);
+    SongChange change = NoSongChange(model);
     const Track& before = model.track(track);
     if (before.patch == patch)
         return change;
@@ -172,7 +173,7 @@ SongChange SongPatchCommand(const SongModel& model, std::int32_t track, const Fm
 
 SongChange SongOutputNameCommand(const SongModel& model, std::string name)
 {
-    SongChange change = NoChange(model);
+    SongChange change = NoSongChange(model);
     if (model.outputName() == name)
         return change;
     change.rareParts().outputName = TextChange { model.outputName(), std::move(name) };
@@ -181,10 +182,11 @@ SongChange SongOutputNameCommand(const SongModel& model, std::string name)
 
 SongChange SongRestoreCommand(const SongModel& model, const SongModel& song)
 {
-    SongChange change = NoChange(model);
+    SongChange change = NoSongChange(model);
     if (model == song)
         return change;
     change.viewAfter = song.view();
+    change.selectionAfter = song.selection();
     change.lengthAfter = song.length();
     SongChange::Rare& rare = change.rareParts();
     rare.songBefore = std::make_unique<SongModel>(model);

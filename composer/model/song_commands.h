@@ -11,6 +11,9 @@
 // The grid's key, mouse and piano rules are the main window's own (editor/grid_commands.h,
 // editor/piano_note_entry.h) on a grid of the model's tracks and visible steps.
 
+// The change that does nothing: the view and length as they are.
+SongChange NoSongChange(const SongModel& model);
+
 // Key codes beyond the main window's (which grid_commands.h names).
 inline constexpr std::int16_t kKeyEnd = 35;
 inline constexpr std::int16_t kKeyHome = 36;

@@ -23,6 +23,7 @@ SongModel::SongModel(Parts parts)
     , m_fields(std::move(parts.fields))
     , m_outputName(std::move(parts.outputName))
     , m_otherFacts(std::move(parts.otherFacts))
+    , m_loopStep(parts.loopStep)
     , m_samples(std::move(parts.samples))
     , m_kit(std::move(parts.kit))
     , m_view(parts.view)
@@ -89,6 +90,8 @@ void SongModel::applyParts(const SongChange& change, bool forward)
     if (rare.patchTrack)
         m_tracks[static_cast<std::size_t>(*rare.patchTrack)]
             = forward ? rare.trackAfter : rare.trackBefore;
+    if (rare.loopStep)
+        m_loopStep = forward ? rare.loopStep->second : rare.loopStep->first;
 }
 
 void SongModel::apply(const SongChange& change)
@@ -96,12 +99,14 @@ void SongModel::apply(const SongChange& change)
     assert(change.replacesSong() || m_length == change.lengthBefore);
     applyParts(change, true);
     setView(change.viewAfter);
+    m_selection = change.selectionAfter;
 }
 
 void SongModel::revert(const SongChange& change)
 {
     assert(change.replacesSong() || m_length == change.lengthAfter);
     applyParts(change, false);
+    m_selection = change.selectionBefore;
     setView(change.lengthAfter < change.lengthBefore || change.replacesSong() ? change.viewBefore
                                                                               : change.viewAfter);
 }
@@ -111,7 +116,7 @@ bool SongModel::sameSong(const SongModel& other) const
     return m_tracks == other.m_tracks && m_length == other.m_length && m_cells == other.m_cells
         && m_fields == other.m_fields && m_outputName == other.m_outputName
         && m_otherFacts == other.m_otherFacts && m_samples == other.m_samples
-        && m_kit == other.m_kit;
+        && m_kit == other.m_kit && m_loopStep == other.m_loopStep;
 }
 
 SongModel::Parts SongModel::parts() const
@@ -123,6 +128,7 @@ SongModel::Parts SongModel::parts() const
     p.fields = m_fields;
     p.outputName = m_outputName;
     p.otherFacts = m_otherFacts;
+    p.loopStep = m_loopStep;
     p.samples = m_samples;
     p.kit = m_kit;
     p.view = m_view;

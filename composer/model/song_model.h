@@ -37,6 +37,20 @@ struct Track {
 enum class SongField : std::uint8_t { Intro, Breaks, Tempo };
 constexpr std::size_t kSongFields = 3;
 
+// A rectangle of steps x tracks marked for the block edits (song_block_commands.h): `steps`
+// steps from `firstStep`, `tracks` tracks from `firstTrack`. No steps: nothing selected.
+struct SongSelection {
+    std::int32_t firstStep = 0;
+    std::int32_t steps = 0;
+    std::int32_t firstTrack = 0;
+    std::int32_t tracks = 0;
+
+    bool empty() const { return steps <= 0 || tracks <= 0; }
+    std::int32_t endStep() const { return firstStep + steps; }
+    std::int32_t endTrack() const { return firstTrack + tracks; }
+    bool operator==(const SongSelection&) const = default;
+};
+
 // Where the song is looked at: the first visible step, and the cursor's step and row (a track
 // 0..tracks-1, or the effects row, numbered as the track count).
 struct SongView {
@@ -80,8 +94,14 @@ public:
     const DrumKit& kit() const { return m_kit; }
     // Lines of song-file keys that no part of the model reads, kept as their texts.
     const std::map<std::string, std::string>& otherFacts() const { return m_otherFacts; }
+    // The step playback goes back to after the song's last step, or kNoLoop (play once). A
+    // loop step at or past the song's end plays as no loop.
+    static constexpr std::int32_t kNoLoop = -1;
+    std::int32_t loopStep() const { return m_loopStep; }
 
     const SongView& view() const { return m_view; }
+    // The selection, part of the view: not saved, and no edit of its own.
+    const SongSelection& selection() const { return m_selection; }
     std::int32_t cursorColumn() const { return m_view.cursorStep - m_view.firstVisibleStep; }
     // How many steps the window shows; not part of the song, and no edit.
     std::int32_t visibleSteps() const { return m_visibleSteps; }
@@ -101,7 +121,7 @@ public:
     bool sameSong(const SongModel& other) const;
     bool operator==(const SongModel& other) const
     {
-        return sameSong(other) && m_view == other.m_view;
+        return sameSong(other) && m_view == other.m_view && m_selection == other.m_selection;
     }
 
     // For building a model from a song file (song_model_file.h) only.
@@ -112,6 +132,7 @@ public:
         std::array<std::string, kSongFields> fields;
         std::string outputName;
         std::map<std::string, std::string> otherFacts;
+        std::int32_t loopStep = kNoLoop;
         std::vector<ChipSample> samples;
         DrumKit kit;
         SongView view;
@@ -138,8 +159,10 @@ private:
     std::array<std::string, kSongFields> m_fields { "0", "4", "5" };
     std::string m_outputName;
     std::map<std::string, std::string> m_otherFacts;
+    std::int32_t m_loopStep = kNoLoop;
     std::vector<ChipSample> m_samples;
     DrumKit m_kit;
     SongView m_view;
+    SongSelection m_selection;
     std::int32_t m_visibleSteps = 16;
 };

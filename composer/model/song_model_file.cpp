@@ -3,6 +3,7 @@
 #include "songfile/song_file.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -17,6 +18,11 @@ SongModelRead SongModelOf(const SongDocument& song)
     const std::int32_t tracks = song.chip.tracks ? kAllTracks : kFileTracks;
     parts.tracks.resize(static_cast<std::size_t>(tracks));
     parts.otherFacts = song.extraFacts;
+    // The reader has checked the loop step's text: a plain number 0..10014.
+    if (const auto loop = parts.otherFacts.find(kLoopKey); loop != parts.otherFacts.end()) {
+        parts.loopStep = std::stoi(loop->second);
+        parts.otherFacts.erase(loop);
+    }
     for (std::size_t t = 0; t < parts.tracks.size(); ++t) {
         parts.tracks[t].kind = KindOfTrack(static_cast<std::int32_t>(t));
         if (t < static_cast<std::size_t>(kFileTracks)) {
@@ -74,6 +80,8 @@ SongDocument SongDocumentOf(const SongModel& model)
         }
     song.outputFile = model.outputName();
     song.extraFacts = model.otherFacts();
+    if (model.loopStep() != SongModel::kNoLoop)
+        song.extraFacts[kLoopKey] = std::to_string(model.loopStep());
     for (std::int32_t t = 0; t < kFileTracks && t < model.trackCount(); ++t) {
         const auto at = static_cast<std::size_t>(t);
         song.patches[at] = model.track(t).patch;

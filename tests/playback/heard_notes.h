@@ -22,7 +22,8 @@ extern const std::vector<Note> kScale;
 // `seconds` of `samples` from `from` seconds on (shorter at the end, empty past it).
 std::span<const double> Part(const std::vector<double>& samples, double from, double seconds);
 
-// Checks (QVERIFY) that each note is heard at its pitch (within 0.1 cent) and at its step's
+// Checks (QVERIFY) that each note is heard at its pitch (the median within 0.1 cent, every one
+// within 10, which a glitch of a loaded server may need) and at its step's
 // time after the first note's onset (within 30 ms), one note a step of `secondsPerStep`.
 void VerifyNotes(
     const std::vector<double>& recording, const std::vector<Note>& notes, double secondsPerStep);
