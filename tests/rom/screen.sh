@@ -46,20 +46,19 @@ box() { # image colour
 only() { # image colour out
     convert "$1" -fill black -fuzz 5% +opaque "$2" "$3"
 }
-# The first picture once the screen has settled (the emulator may be slow to start, and its
-# first frames can show stray pixels of both colours): white and green show, and the white is
-# the same as in the picture before. The second once the step's digits have changed, or after
-# 10 s of playing.
-for _ in $(seq 80); do
-    sleep 0.25
+# Whether a box "WxH+X+Y" is at least as large as the font's 5 x 7 cell at scale 1: a speck of
+# colour while the emulator's window is still being mapped and scaled is not yet the screen.
+at_least() { # box width height
+    local w h
+    IFS=x+ read -r w h _ _ <<<"$1"
+    [ -n "$1" ] && [ "$w" -ge "$2" ] && [ "$h" -ge "$3" ]
+}
+# The first picture once the title and the five digits show whole (the emulator may be slow to
+# start); the second once the step's digits have changed, or after 10 s of playing.
+for _ in $(seq 40); do
+    sleep 0.5
     import -window root "$work/a.png"
-    only "$work/a.png" "#FFFFFF" "$work/a-white.png"
-    if [ -n "$(box "$work/a.png" "#00FF00")" ] && [ -n "$(box "$work/a.png" "#FFFFFF")" ] \
-        && [ -f "$work/before-white.png" ] \
-        && [ "$(compare -metric AE "$work/before-white.png" "$work/a-white.png" null: 2>&1 || true)" = "0" ]; then
-        break
-    fi
-    mv "$work/a-white.png" "$work/before-white.png"
+    at_least "$(box "$work/a.png" "#00FF00")" 25 7 && at_least "$(box "$work/a.png" "#FFFFFF")" 5 7 && break
 done
 only "$work/a.png" "#00FF00" "$work/a-green.png"
 for _ in $(seq 40); do
