@@ -206,9 +206,11 @@ void ComposerWindow::buildLayout()
     buildTrackCaptions();
     m_surface->setMinimumSize(kClassicWidth, kClassicHeight);
     // The first run opens at the main window's size exactly, whatever height the menu bar
-    // takes: the layout holds the window to its surface's size until it is shown.
-    if (!ComposerSettings().contains("window/geometry"))
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // takes: the size the layout asks for, found before the window is shown (resizing a shown
+    // window, or changing whether it may be resized, moves it under some window managers).
+    ensurePolished();
+    layout()->activate();
+    resize(layout()->totalSizeHint().expandedTo(QSize(kClassicWidth, kClassicHeight)));
 }
 
 void ComposerWindow::buildTrackCaptions()
@@ -308,15 +310,8 @@ void ComposerWindow::showEvent(QShowEvent* event)
         Tracker->setFocus();
         // The first run stands where the main window does, its surface the main window's
         // size whatever the menu bar's height; later ones as they were left.
-        if (layout()->sizeConstraint() == QLayout::SetFixedSize) {
-            // Shown at that size, it may grow from there.
-            QTimer::singleShot(0, this, [this] {
-                layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-                setMinimumSize(0, 0);
-                setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            });
+        if (!ComposerSettings().contains("window/geometry"))
             PlaceFrameAtTopLeft(this);
-        }
     }
 }
 

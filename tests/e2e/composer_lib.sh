@@ -103,6 +103,9 @@ hex_of() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 # The main window's surface as on screen, without the note display (which shows the key
 # under the pointer, not the song).
 grid_picture() {
+    # Where the window stands now: a window manager may still have moved it since it showed.
+    read_client_geometry
+    MENU_HEIGHT=$((CLIENT_H - 313))
     import -window root "$WORK/screen.png"
     /usr/bin/convert "$WORK/screen.png" -crop "576x313+${CLIENT_X}+$((CLIENT_Y + MENU_HEIGHT))" \
         +repage -fill black -draw "rectangle 64,192 104,208" "$1"
