@@ -17,6 +17,10 @@ grid_click 1 0 6
 # The program keeps a recovery copy some two seconds after the last change.
 recovery_copy_after_move() { grep -qs '^Cursor [0-9]* 6$' "$XDG_DATA_HOME"/*/recovery/*.ombrix; }
 wait_until 10 recovery_copy_after_move || fail "no recovery copy was written after the last change"
+# The picture to compare with is the one the click left: the cursor's row on the effects row
+# (cells 0 and 5 of row 6 green together only then), painted before it is taken.
+expect_grid_pixels "13 155 0,255,0
+153 155 0,255,0"
 grid_picture "$WORK/before.png"
 kill -KILL "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null || true

@@ -31,7 +31,7 @@ cp /etc/blastem/default.cfg "$work/home/.config/blastem/blastem.cfg"
 (cd "$work" && HOME="$work/home" SDL_AUDIODRIVER=dummy \
     exec script -qec "exec $BLASTEM -g song.md" /dev/null >"$work/log.txt" 2>&1) &
 script_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     blastem_pid=$(pgrep -P "$script_pid" | head -1 || true) # it ignores SIGTERM: killed by id
     [ -n "$blastem_pid" ] && break
     sleep 0.1
