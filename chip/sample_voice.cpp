@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::uint8_t kRegDacEnable = 0x2B;
 constexpr std::uint8_t kDacOn = 0x80;
-constexpr std::uint32_t kBytesPerTick = kDacRate / 60;
 
 // Samples through the DAC: while one plays, the DAC takes FM channel 6's place.
 class SampleVoice final : public Voice {
@@ -63,8 +62,7 @@ private:
         const auto index = static_cast<std::uint32_t>(sampleIndex(found->second, timeline));
         timeline.dacPlays.push_back({ out.tick(), index, static_cast<std::uint32_t>(data.size()) });
         m_playing = true;
-        m_endTick = out.tick()
-            + static_cast<std::uint32_t>((data.size() + kBytesPerTick - 1) / kBytesPerTick);
+        m_endTick = out.tick() + static_cast<std::uint32_t>(TicksOfDacBytes(data.size()));
     }
 
     // The timeline holds each sample the song plays once.
@@ -83,8 +81,7 @@ private:
     static void cut(TickOutput& out)
     {
         DacPlay& play = out.timeline().dacPlays.back();
-        const std::uint64_t played
-            = static_cast<std::uint64_t>(out.tick() - play.startTick) * kBytesPerTick;
+        const std::uint64_t played = DacBytesInTicks(out.tick() - play.startTick);
         play.length = static_cast<std::uint32_t>(std::min<std::uint64_t>(play.length, played));
     }
 

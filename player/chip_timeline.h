@@ -23,9 +23,24 @@ struct TimedWrite {
     bool operator==(const TimedWrite&) const = default;
 };
 
-// The DAC's sample rate: a third of the VGM's 44.1 kHz, so every byte falls on a whole VGM
-// sample; on the console's Z80 (3.58 MHz) that leaves about 240 cycles a byte.
-constexpr std::uint32_t kDacRate = 14700;
+// The DAC's sample rate: the YM2612's own output rate over three, 7670453 / 144 / 3 =
+// 17755.7 Hz, the rate the console's sound driver streams at (its Timer A, three chip samples a
+// byte). Kept as the fraction kDacRateNumerator / kDacRateDenominator so that byte positions
+// come out exact in whole numbers.
+constexpr std::uint64_t kDacRateNumerator = 7670453;
+constexpr std::uint64_t kDacRateDenominator = 144 * 3;
+constexpr double kDacRate = static_cast<double>(kDacRateNumerator) / kDacRateDenominator;
+
+// How many bytes the DAC plays in `ticks` ticks of 1/60 s (rounded down), and how many ticks
+// `bytes` take (rounded up).
+constexpr std::uint64_t DacBytesInTicks(std::uint64_t ticks)
+{
+    return ticks * kDacRateNumerator / (60 * kDacRateDenominator);
+}
+constexpr std::uint64_t TicksOfDacBytes(std::uint64_t bytes)
+{
+    return (bytes * 60 * kDacRateDenominator + kDacRateNumerator - 1) / kDacRateNumerator;
+}
 
 // One sample streamed to the DAC (register 0x2A) from `startTick` on: its first `length`
 // bytes at kDacRate. The DAC is switched on (0x2B) by a write of the same tick, and off

@@ -66,7 +66,7 @@ std::uint64_t SamplesOfTick(std::uint32_t tick)
 // The VGM sample at which byte `index` of a play begun at `start` goes to the DAC.
 std::uint64_t DacBytePosition(std::uint64_t start, std::uint64_t index)
 {
-    return start + index * kVgmSampleRate / kDacRate;
+    return start + index * kVgmSampleRate * kDacRateDenominator / kDacRateNumerator;
 }
 
 } // namespace

@@ -200,11 +200,11 @@ void TestChipSequencer::samplesStreamToTheDac()
     ChipSong song = OneTrackSong(TrackKind::Samples, 0, 6,
         { NoteCell(3, 0), {}, NoteCell(3, 2), NoteCell(3, 2), NoteCell(3, 1), KeyOffCell() });
     song.samples = { { "kick", std::vector<std::uint8_t>(1000, 0x90) },
-        { "snare", std::vector<std::uint8_t>(3000, 0x70) } };
+        { "snare", std::vector<std::uint8_t>(5000, 0x70) } };
     song.kit = { { KitKey(3, 0), 0 }, { KitKey(3, 2), 1 } };
     const ChipBuild build = SequenceSong(song);
     const ChipTimeline& t = build.timeline;
-    // The kick plays out (1000 bytes: 5 ticks of 245), the snare is cut by itself at step 3
+    // The kick plays out (1000 bytes: 4 ticks of 295.9 bytes), the snare is cut by itself at step 3
     // and again by the key-off at step 5; C#3 has no sample.
     QCOMPARE(build.problems.size(), std::size_t(1));
     QCOMPARE(build.problems[0].reason, std::string("the drum kit has no sample for C#3"));
@@ -213,24 +213,24 @@ void TestChipSequencer::samplesStreamToTheDac()
     QCOMPARE(t.dacPlays[0].startTick, 0u);
     QCOMPARE(t.dacPlays[0].length, 1000u);
     QCOMPARE(t.dacPlays[1].startTick, 12u);
-    QCOMPARE(t.dacPlays[1].length, 6u * 245);
+    QCOMPARE(t.dacPlays[1].length, 1775u); // 6 ticks at 7670453 / 432 bytes a second
     QCOMPARE(t.dacPlays[2].startTick, 18u);
-    QCOMPARE(t.dacPlays[2].length, 12u * 245);
+    QCOMPARE(t.dacPlays[2].length, 3551u);
     QCOMPARE(TicksOf(t, 0x2B, 0x80), (std::vector<std::uint32_t> { 0, 12 }));
-    QCOMPARE(TicksOf(t, 0x2B, 0x00), (std::vector<std::uint32_t> { 0, 5, 30 }));
+    QCOMPARE(TicksOf(t, 0x2B, 0x00), (std::vector<std::uint32_t> { 0, 4, 30 }));
 
     // In the VGM: one data block of both samples, a seek to each play's sample and one
-    // write-and-wait command per byte played, three samples apart.
+    // write-and-wait command per byte played, 2 or 3 VGM samples apart.
     const VgmResult vgm = WriteTimelineVgm(t);
     QVERIFY(vgm.ok);
     const std::vector<std::uint8_t>& b = vgm.bytes;
     QCOMPARE(b[0x40], std::uint8_t(0x67));
     QCOMPARE(b[0x42], std::uint8_t(0x00));
-    QCOMPARE(b[0x43] | b[0x44] << 8, 4000);
+    QCOMPARE(b[0x43] | b[0x44] << 8, 6000);
     std::size_t writes = 0;
     std::vector<std::uint32_t> seeks;
     std::uint64_t samples = 0;
-    for (std::size_t at = 0x47 + 4000; at < b.size() && b[at] != 0x66;) {
+    for (std::size_t at = 0x47 + 6000; at < b.size() && b[at] != 0x66;) {
         const std::uint8_t c = b[at];
         if (c == 0x52 || c == 0x53) {
             at += 3;
@@ -257,7 +257,7 @@ void TestChipSequencer::samplesStreamToTheDac()
         }
     }
     QCOMPARE(seeks, (std::vector<std::uint32_t> { 0, 1000, 1000 }));
-    QCOMPARE(writes, std::size_t(1000 + 6 * 245 + 12 * 245));
+    QCOMPARE(writes, std::size_t(1000 + 1775 + 3551));
     // The song's 36 ticks after the set-up's settle wait.
     QCOMPARE(samples, kSetUpSettleSamples + std::uint64_t(36) * 735);
     QCOMPARE(vgm.totalSamples, kSetUpSettleSamples + 36u * 735);

@@ -109,13 +109,17 @@ QString WriteDrumWav(const QString& folder, double seconds)
     return path;
 }
 
-// The converted sample as the DAC plays it, each byte held for its three VGM samples.
+// The converted sample as the DAC plays it at 44.1 kHz: each byte held until the next one's
+// VGM sample.
 std::vector<double> HeldSample(const std::vector<std::uint8_t>& data)
 {
     std::vector<double> held;
-    for (const std::uint8_t b : data)
-        for (int i = 0; i < 3; ++i)
-            held.push_back((b - 128) / 128.0);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const auto next
+            = static_cast<std::size_t>((i + 1) * 44100 * kDacRateDenominator / kDacRateNumerator);
+        while (held.size() < next)
+            held.push_back((data[i] - 128) / 128.0);
+    }
     return held;
 }
 
@@ -516,6 +520,9 @@ void TestChipSound::everyTrackPlaysTheSameNotesInMame()
     double worst = 0;
     for (std::int32_t s = 0; s < song.steps; ++s) {
         for (const Voice& v : voices) {
+            // While a sample plays (steps 1 and 3) FM 6 is silent in both.
+            if (v.kind == TrackKind::Fm && v.channel == 5 && s % 2 == 1)
+                continue;
             const double expected = NoteCents(v.octave + s / 2, (v.semitone + 2 * s) % 12);
             const double ours = PitchCents(
                 Stretch(renders.all[0].second.left, s * step + 0.05, step - 0.1), expected, 40);
