@@ -16,15 +16,24 @@ endfunction()
 
 # Under the sanitizers, a test reports leaks too (only what the libraries under Qt keep is
 # suppressed, in tests/lsan.supp), so that no script has to set the sanitizers' options.
+# intercept_tls_get_addr=0: this compiler's sanitizer guesses the extent of a library's dynamic
+# thread-local block from an old C library's layout whenever the block starts 16 bytes into a
+# page; the block is an ordinary heap block here, so it reads the heap header in front of it as
+# a range, and the leak check's thread stopper then crashes scanning it (at random, by where the
+# block lands). Only the blocks of libraries loaded at run time (Qt's plugins) are affected: they
+# stay reachable as heap blocks through the C library's own table, and every thread's stack,
+# static thread-locals and the heap are scanned as before.
 function(tot_sanitizer_environment test)
     if(TOT_SANITIZE)
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
-            "ASAN_OPTIONS=detect_leaks=1"
+            "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0"
             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
     endif()
 endfunction()
 
-# A Qt Test executable registered with CTest under the offscreen platform.
+# A Qt Test executable registered with CTest under the offscreen platform. A test function that
+# hangs is stopped with a stack trace after 240 s, before CTest's 300 s end the program without
+# one; the longest functions take a minute in the sanitizer build on a loaded machine.
 #   tot_add_qtest(NAME name SOURCES a.cpp ... LIBS lib ...)
 function(tot_add_qtest)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -34,7 +43,7 @@ function(tot_add_qtest)
     tot_warnings(${T_NAME})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=60000;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=240000;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
         TIMEOUT 300)
     tot_sanitizer_environment(${T_NAME})
 endfunction()

@@ -205,10 +205,10 @@ void ComposerWindow::buildLayout()
 
     buildTrackCaptions();
     m_surface->setMinimumSize(kClassicWidth, kClassicHeight);
-    // The menu bar takes the height it has for the window's width, not its own size hint.
-    const int menuHeight = menuBar()->heightForWidth(kClassicWidth);
-    resize(kClassicWidth,
-        kClassicHeight + (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height()));
+    // The first run opens at the main window's size exactly, whatever height the menu bar
+    // takes: the layout holds the window to its surface's size until it is shown.
+    if (!ComposerSettings().contains("window/geometry"))
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void ComposerWindow::buildTrackCaptions()
@@ -308,11 +308,12 @@ void ComposerWindow::showEvent(QShowEvent* event)
         Tracker->setFocus();
         // The first run stands where the main window does, its surface the main window's
         // size whatever the menu bar's height; later ones as they were left.
-        if (!ComposerSettings().contains("window/geometry")) {
-            // Once the menu bar has its height.
+        if (layout()->sizeConstraint() == QLayout::SetFixedSize) {
+            // Shown at that size, it may grow from there.
             QTimer::singleShot(0, this, [this] {
-                if (m_surface->height() != kClassicHeight && m_surface->width() == kClassicWidth)
-                    resize(width(), height() + kClassicHeight - m_surface->height());
+                layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+                setMinimumSize(0, 0);
+                setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             });
             PlaceFrameAtTopLeft(this);
         }

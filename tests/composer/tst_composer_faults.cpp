@@ -71,6 +71,7 @@ private slots:
     void openRefusesAPipeAtOnce();
     void noWriteGoesOverTheOpenSong_data();
     void noWriteGoesOverTheOpenSong();
+    void buildIntoAPipeNobodyReadsIsRefusedAtOnce();
     void savingAsksBeforeDroppingUnknownLines();
     void unreadableRecoveryCopyIsKeptAndNamed();
     void caption_saysWhileNoCopyIsKept();
@@ -144,6 +145,22 @@ void TestComposerFaults::noWriteGoesOverTheOpenSong()
     QTRY_COMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts[0].contains("it is the open song's file"), qPrintable(boxes.texts[0]));
     QCOMPARE(ReadFile(song), kSong);
+}
+
+// An Output fact may name a pipe: once the user agrees to replace what is no music data, the
+// build does not wait for a reader that never comes.
+void TestComposerFaults::buildIntoAPipeNobodyReadsIsRefusedAtOnce()
+{
+    ComposerShown w;
+    const QString pipe = w.data.filePath("music.fifo");
+    QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    ChangeSong(w, [&](SongDocument& s) { s.outputFile = pipe.toStdString(); });
+    BoxAnswerer boxes(QMessageBox::Yes);
+    w.form->mnuBuildMusic->trigger();
+    QTRY_COMPARE(boxes.texts.size(), 2);
+    QVERIFY2(boxes.texts[0].contains("not music data"), qPrintable(boxes.texts[0]));
+    QVERIFY2(
+        boxes.texts[1].contains("it is a pipe that no program reads"), qPrintable(boxes.texts[1]));
 }
 
 // A newer program's facts are skipped on reading; saving asks first, naming them.

@@ -90,6 +90,17 @@ void TestComposerFiles::refusedFileLeavesTheSongAsItWas_data()
                                     << "line 5: Length \"20000\" is not a song length";
     QTest::newRow("binary garbage")
         << QByteArray::fromHex("89504e470d0a1a0a0000") << "neither a song file nor music data";
+    // What editors elsewhere make of a song file: a byte order mark and CR LF line ends read,
+    // but a carriage return within a line, or a mark before something else, does not.
+    QTest::newRow("carriage return inside a line") << QByteArray(good).replace(
+        "Tempo 5\n", "Tempo 5\r5\n") << "line 4: a carriage return inside a line";
+    QTest::newRow("byte order mark before garbage")
+        << "\xEF\xBB\xBF" + QByteArray::fromHex("89504e470d0a1a0a0000")
+        << "neither a song file nor music data";
+    QTest::newRow("byte order mark alone")
+        << QByteArray("\xEF\xBB\xBF") << "neither a song file nor music data";
+    QTest::newRow("CR LF file cut short")
+        << QByteArray(good).replace("\n", "\r\n").chopped(2) << "the last line has no line feed";
 }
 
 void TestComposerFiles::refusedFileLeavesTheSongAsItWas()

@@ -112,7 +112,7 @@ private slots:
         QRect kept;
         {
             ComposerWindow first;
-            first.show();
+            QVERIFY(ShowActive(first));
             first.resize(900, 400);
             first.OctaveSel->setValue(3);
             QTRY_COMPARE(first.columns(), (900 - 121) / 28);

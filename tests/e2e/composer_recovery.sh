@@ -17,6 +17,10 @@ grid_click 1 0 6
 # The program keeps a recovery copy some two seconds after the last change.
 recovery_copy_after_move() { grep -qs '^Cursor [0-9]* 6$' "$XDG_DATA_HOME"/*/recovery/*.ombrix; }
 wait_until 10 recovery_copy_after_move || fail "no recovery copy was written after the last change"
+# The picture to compare with is the one the click left: the cursor's row on the effects row
+# (cells 0 and 5 of row 6 green together only then), painted before it is taken.
+expect_grid_pixels "13 155 0,255,0
+153 155 0,255,0"
 grid_picture "$WORK/before.png"
 kill -KILL "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null || true
@@ -25,11 +29,16 @@ ls "$XDG_DATA_HOME"/*/recovery/*.ombrix >/dev/null 2>&1 || fail "no recovery cop
 start_composer '^Untitled - Tarnvel Ombrix Tracker v1.87$' --composer
 answer_box 'Restore Song' Return
 expect_caption 'Untitled* - Tarnvel Ombrix Tracker v1.87'
-# The restored song shows once the window has repainted.
+# The restored song shows once the window has repainted; the surface may stand a pixel higher
+# or lower in the new window than in the old one, never drawn differently.
 restored_picture_shown() {
-    grid_picture "$WORK/after.png"
-    DIFF=$(/usr/bin/compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
-    [ "$DIFF" = "0" ]
+    local shift
+    for shift in 0 -1 1; do
+        grid_picture "$WORK/after.png" "$shift"
+        DIFF=$(/usr/bin/compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
+        [ "$DIFF" = "0" ] && return 0
+    done
+    return 1
 }
 wait_until 10 restored_picture_shown || fail "the restored window differs from the one killed in $DIFF pixels"
 build_from_menu

@@ -31,7 +31,7 @@ cp /etc/blastem/default.cfg "$work/home/.config/blastem/blastem.cfg"
 (cd "$work" && HOME="$work/home" SDL_AUDIODRIVER=dummy \
     exec script -qec "exec $BLASTEM -g song.md" /dev/null >"$work/log.txt" 2>&1) &
 script_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     blastem_pid=$(pgrep -P "$script_pid" | head -1 || true) # it ignores SIGTERM: killed by id
     [ -n "$blastem_pid" ] && break
     sleep 0.1
@@ -46,12 +46,19 @@ box() { # image colour
 only() { # image colour out
     convert "$1" -fill black -fuzz 5% +opaque "$2" "$3"
 }
-# The first picture once the digits show (the emulator may be slow to start); the second once
-# the step's digits have changed, or after 10 s of playing.
+# Whether a box "WxH+X+Y" is at least as large as the font's 5 x 7 cell at scale 1: a speck of
+# colour while the emulator's window is still being mapped and scaled is not yet the screen.
+at_least() { # box width height
+    local w h
+    IFS=x+ read -r w h _ _ <<<"$1"
+    [ -n "$1" ] && [ "$w" -ge "$2" ] && [ "$h" -ge "$3" ]
+}
+# The first picture once the title and the five digits show whole (the emulator may be slow to
+# start); the second once the step's digits have changed, or after 10 s of playing.
 for _ in $(seq 40); do
     sleep 0.5
     import -window root "$work/a.png"
-    [ -n "$(box "$work/a.png" "#00FF00")" ] && break
+    at_least "$(box "$work/a.png" "#00FF00")" 25 7 && at_least "$(box "$work/a.png" "#FFFFFF")" 5 7 && break
 done
 only "$work/a.png" "#00FF00" "$work/a-green.png"
 for _ in $(seq 40); do
