@@ -60,6 +60,16 @@ Arguments ParseArguments(const std::vector<std::string>& words)
             a.quiet = true;
         } else if (w == "--loop") {
             a.loop = true;
+        } else if (w == "--loops" || w.rfind("--loops=", 0) == 0) {
+            const bool joined = w.size() > 7;
+            if (!joined && i + 1 >= words.size())
+                return Wrong("option --loops needs a number from 0 to 99");
+            const std::string value = joined ? w.substr(8) : words[++i];
+            std::int64_t loops = 0;
+            if (!ParseStep(value, loops) || loops > 99)
+                return Wrong("option --loops needs a number from 0 to 99, not \"" + value + "\"");
+            a.loops = static_cast<std::int32_t>(loops);
+            a.loopsGiven = true;
         } else if (w == "--song") {
             if (i + 1 >= words.size() || words[i + 1].empty())
                 return Wrong("option --song needs a song file");
@@ -125,6 +135,8 @@ Arguments ParseArguments(const std::vector<std::string>& words)
     a.inputs.assign(operands.begin() + 1, operands.end());
     if (a.loop && a.command != Arguments::Command::Rom)
         return Wrong("--loop is only for rom");
+    if (a.loopsGiven && a.command != Arguments::Command::Wav)
+        return Wrong("--loops is only for wav");
     const bool takesSong = a.command == Arguments::Command::Vgm
         || a.command == Arguments::Command::Wav || a.command == Arguments::Command::Rom
         || a.command == Arguments::Command::Play;

@@ -30,6 +30,8 @@ struct Arguments {
     bool fromGiven = false;
     bool watch = false; // play --watch
     bool loop = false; // --loop: the ROM starts the song again at its end
+    std::int32_t loops = 0; // --loops N: wav plays a song file's loop N more times
+    bool loopsGiven = false;
     std::string song; // --song: the song file whose six patches vgm, wav and rom play (and the ROM
                       // its title)
     // --patch TRACK=FILE: a patch file on track 1..6 (index 0..5) of vgm, wav, rom and play.

@@ -16,6 +16,7 @@
 #include "player/music_file.h"
 #include "player/music_list.h"
 #include "player/timeline_vgm.h"
+#include "player/vgm_loop.h"
 #include "player/vgm_writer.h"
 #include "player/wav_renderer.h"
 
@@ -55,6 +56,8 @@ constexpr const char* kHelp
       "                        standard output; the folder that driver writes into\n"
       "  -q, --quiet           no progress bar while wav renders or play plays\n"
       "      --loop            the cartridge starts the song again at its end mark\n"
+      "      --loops N         wav plays a song file's loop N more times after its end\n"
+      "                        (0 to 99; the song needs a Loop step)\n"
       "      --from STEP       play from STEP, as list shows it in its Step column\n"
       "      --watch           play again from the top whenever a new build replaces FILE\n"
       "      --song SONGFILE   vgm, wav, rom and play take the six patches of this song\n"
@@ -153,6 +156,17 @@ bool VgmOfInput(const Arguments& a, std::FILE* err, VgmResult& vgm, int& status)
     } else {
         vgm = WriteVgm(file, patches);
     }
+    if (vgm.ok && input.loopStep >= 0) {
+        const std::uint64_t samplesPerStep
+            = static_cast<std::uint64_t>(
+                  input.wholeChip ? input.chip.ticksPerStep : file.header.framesPerStep())
+            * kSamplesPerFrame;
+        const std::uint64_t loopSample
+            = vgm.songStart + static_cast<std::uint64_t>(input.loopStep) * samplesPerStep;
+        // A loop the file's last waits end before is no loop (the song's last steps are empty).
+        if (loopSample < vgm.totalSamples)
+            vgm.ok = SetVgmLoop(vgm.bytes, static_cast<std::uint32_t>(loopSample), vgm.error);
+    }
     if (!vgm.ok) {
         status = Fail(err, a.input, vgm.error);
         return false;
@@ -176,6 +190,13 @@ int RunWav(const Arguments& a, std::FILE* out, std::FILE* err)
     if (!VgmOfInput(a, err, vgm, status))
         return status;
 
+    if (a.loopsGiven) {
+        std::vector<std::uint8_t> unrolled;
+        std::string error;
+        if (!UnrolledVgm(vgm.bytes, a.loops, unrolled, error))
+            return Fail(err, a.input, "--loops: " + error);
+        vgm.bytes = std::move(unrolled);
+    }
     ToolOutput output(a, out, err);
     if (!output.open())
         return kExitFailed;

@@ -1,5 +1,7 @@
 #include "input_file.h"
 
+#include "playback/playback_song.h"
+
 #include "output/output_file.h"
 #include "songfile/chip_song_build.h"
 #include "songfile/song_build.h"
@@ -55,6 +57,14 @@ InputFile ReadInputFile(const std::string& path, std::FILE* err)
     if (UsesWholeChip(song.song)) {
         input.wholeChip = true;
         input.chip = ChipSongOf(song.song);
+    }
+    if (const auto loop = song.song.extraFacts.find(kLoopKey);
+        loop != song.song.extraFacts.end() && std::stoi(loop->second) < song.song.length) {
+        Module1 grid;
+        ApplySongToModule(song.song, grid);
+        input.loopStep = input.wholeChip
+            ? std::stoi(loop->second)
+            : std::max<std::int64_t>(0, std::stoi(loop->second) - FirstGridStep(grid));
     }
     input.ok = true;
     return input;

@@ -21,6 +21,10 @@ struct InputFile {
     // whole chip's sequencer plays. `bytes` still hold its build, the FM notes.
     bool wholeChip = false;
     ChipSong chip;
+    // A song file's loop step, counted from the music data's first step (for the whole chip,
+    // the song's), or -1: plays once. A loop in the steps the build's lead-in swallows loops
+    // at the first.
+    std::int64_t loopStep = -1;
 };
 
 // Reads `path`; a song file's skipped lines are reported as one warning line on `err`.

@@ -1,5 +1,7 @@
 #include "chip_commands.h"
 
+#include "song_commands.h"
+
 #include "chip/grid_cell.h"
 #include "chip/psg.h"
 #include "songfile/song_chip.h"
@@ -8,18 +10,10 @@
 
 namespace {
 
-SongChange Unchanged(const SongModel& model)
-{
-    SongChange change;
-    change.viewBefore = change.viewAfter = model.view();
-    change.lengthBefore = change.lengthAfter = model.length();
-    return change;
-}
-
 // The song made of `parts`, as a change that puts it in place of `model` (the view staying).
 SongChange SongReplaced(const SongModel& model, SongModel::Parts parts)
 {
-    SongChange change = Unchanged(model);
+    SongChange change = NoSongChange(model);
     SongChange::Rare& rare = change.rareParts();
     rare.songBefore = std::make_unique<SongModel>(model);
     rare.songAfter = std::make_unique<SongModel>(std::move(parts));
@@ -32,7 +26,7 @@ SongChange SongReplaced(const SongModel& model, SongModel::Parts parts)
 SongChange SongChipTracksCommand(const SongModel& model)
 {
     if (model.trackCount() >= kAllTracks)
-        return Unchanged(model);
+        return NoSongChange(model);
     SongModel::Parts parts = model.parts();
     const auto before = static_cast<std::size_t>(model.trackCount()) * kCellColumns;
     const auto after = static_cast<std::size_t>(kAllTracks) * kCellColumns;
@@ -57,7 +51,7 @@ SongChange SongChipTracksCommand(const SongModel& model)
 SongChange SongCellValueCommand(const SongModel& model, std::int32_t track, std::int32_t step,
     CellColumn column, std::int32_t value)
 {
-    SongChange change = Unchanged(model);
+    SongChange change = NoSongChange(model);
     if (column == CellColumn::Note || track < 0 || track >= model.trackCount() || step < 0
         || step >= model.length())
         return change;
@@ -70,7 +64,7 @@ SongChange SongCellValueCommand(const SongModel& model, std::int32_t track, std:
 SongChange SongSamplesCommand(const SongModel& model, std::vector<ChipSample> samples, DrumKit kit)
 {
     if (samples == model.samples() && kit == model.kit())
-        return Unchanged(model);
+        return NoSongChange(model);
     SongModel::Parts parts = model.parts();
     parts.samples = std::move(samples);
     parts.kit = std::move(kit);

@@ -1,5 +1,7 @@
 #include "song_commands.h"
 
+#include "chip_commands.h"
+
 #include "editor/grid_commands.h"
 #include "editor/piano_note_entry.h"
 #include "output/utf8_text.h"
@@ -117,6 +119,9 @@ SongChange SongCellDragCommand(
 
 SongChange SongNoteCommand(const SongModel& model, std::int32_t code)
 {
+    // A PSG track takes no note below the chip's lowest (NoteRefusal says why).
+    if (!NoteRefusal(model, model.view().cursorRow, code).empty())
+        return NoSongChange(model);
     const ModelGridCells cells(model);
     return FromGridChange(model, PianoNoteEntryAt(PlaceOf(model, cells), code));
 }

@@ -31,7 +31,8 @@ SongChange SongCellDragCommand(
     const SongModel& model, std::int16_t buttons, std::int32_t column, std::int32_t row);
 
 // A note code (or the key-off mark) into the cursor cell, as the piano enters it with a button
-// held; on the effects row nothing. Keyboard and MIDI entry is this, then the cursor moves on
+// held; on the effects row nothing, and nothing on a PSG track for a note it cannot play
+// (chip_commands.h's NoteRefusal). Keyboard and MIDI entry is this, then the cursor moves on
 // (SongEditor::enterNoteAndAdvance).
 SongChange SongNoteCommand(const SongModel& model, std::int32_t code);
 

@@ -10,6 +10,7 @@
 #include "composer/model/song_commands.h"
 #include "composer/model/song_editor.h"
 #include "composer/model/song_model_file.h"
+#include "editor/grid_commands.h"
 #include "song/cell_codes.h"
 #include "songfile/chip_song_build.h"
 #include "songfile/sample_lines.h"
@@ -266,6 +267,12 @@ void TestChipSong::chipCommandsUndo()
     QVERIFY(NoteRefusal(after, 6, EncodeNote(2, 5, 0)).empty());
     QVERIFY(NoteRefusal(after, 0, EncodeNote(0, 0, 0)).empty());
     QVERIFY(NoteRefusal(after, 6, kCellKeyOff).empty());
+    // The piano, keys and MIDI enter nothing there: the note command refuses it.
+    editor.run(SongKeyCommand(editor.model(), kKeyDown, 0)); // from track 1 ...
+    while (editor.model().view().cursorRow < 6)
+        editor.run(SongKeyCommand(editor.model(), kKeyDown, 0)); // ... down to PSG 1
+    QVERIFY(!SongNoteCommand(editor.model(), EncodeNote(2, 4, 1)).acts()); // G#2
+    QVERIFY(SongNoteCommand(editor.model(), EncodeNote(2, 5, 0)).acts()); // A2
 }
 
 void TestChipSong::toolRendersASongFileThroughTheChip()

@@ -102,12 +102,16 @@ hex_of() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 
 # The main window's surface as on screen, without the note display (which shows the key
 # under the pointer, not the song).
+# grid_picture PATH [SHIFT]: SHIFT moves the crop down by that many pixels (the surface sits
+# under the menu bar, whose height the window may settle a pixel differently from one start to
+# the next, while MENU_HEIGHT is reckoned from the client's height).
 grid_picture() {
     # Where the window stands now: a window manager may still have moved it since it showed.
     read_client_geometry
     MENU_HEIGHT=$((CLIENT_H - 313))
     import -window root "$WORK/screen.png"
-    /usr/bin/convert "$WORK/screen.png" -crop "576x313+${CLIENT_X}+$((CLIENT_Y + MENU_HEIGHT))" \
+    /usr/bin/convert "$WORK/screen.png" \
+        -crop "576x313+${CLIENT_X}+$((CLIENT_Y + MENU_HEIGHT + ${2:-0}))" \
         +repage -fill black -draw "rectangle 64,192 104,208" "$1"
 }
 

@@ -29,11 +29,16 @@ ls "$XDG_DATA_HOME"/*/recovery/*.ombrix >/dev/null 2>&1 || fail "no recovery cop
 start_composer '^Untitled - Tarnvel Ombrix Tracker v1.87$' --composer
 answer_box 'Restore Song' Return
 expect_caption 'Untitled* - Tarnvel Ombrix Tracker v1.87'
-# The restored song shows once the window has repainted.
+# The restored song shows once the window has repainted; the surface may stand a pixel higher
+# or lower in the new window than in the old one, never drawn differently.
 restored_picture_shown() {
-    grid_picture "$WORK/after.png"
-    DIFF=$(/usr/bin/compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
-    [ "$DIFF" = "0" ]
+    local shift
+    for shift in 0 -1 1; do
+        grid_picture "$WORK/after.png" "$shift"
+        DIFF=$(/usr/bin/compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
+        [ "$DIFF" = "0" ] && return 0
+    done
+    return 1
 }
 wait_until 10 restored_picture_shown || fail "the restored window differs from the one killed in $DIFF pixels"
 build_from_menu
