@@ -19,7 +19,6 @@ packages=(
     pulseaudio
     pulseaudio-utils
     libsndfile1-dev
-    libsoxr-dev
     mame
     librtmidi-dev
     jackd2
